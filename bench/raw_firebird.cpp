@@ -1,0 +1,143 @@
+#include "raw_firebird.h"
+
+#include "data/fb_client.h"
+#include "data/fb_handles.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace quenlith::bench {
+
+namespace {
+
+FbAttachment attach(Firebird::IMaster *master, const QString &database)
+{
+    FbStatus status(master);
+    Firebird::IXpbBuilder *dpb =
+        master->getUtilInterface()->getXpbBuilder(status.get(), Firebird::IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(status.get(), isc_dpb_user_name, "SYSDBA");
+    dpb->insertInt(status.get(), isc_dpb_sql_dialect, 3);
+    Firebird::IProvider *provider = master->getDispatcher();
+    FbAttachment a(master, provider->attachDatabase(status.get(), database.toLocal8Bit().constData(),
+                                                    dpb->getBufferLength(status.get()), dpb->getBuffer(status.get())));
+    provider->release();
+    dpb->dispose();
+    return a;
+}
+
+} // namespace
+
+double timed(const std::function<void()> &work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double bestOf(int runs, const std::function<double()> &measure)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i)
+        best = std::min(best, measure());
+    return best;
+}
+
+double rawInsertLoop(const QString &database, const QString &table, int rows)
+{
+    Firebird::IMaster *master = LoadFirebirdClient(QStringLiteral("libfbclient.so.2"));
+    FbAttachment attachment = attach(master, database);
+    FbStatus status(master);
+    return timed([&] {
+        FbTransaction tr(master, attachment->startTransaction(status.get(), 0, nullptr));
+        const QByteArray sql = QStringLiteral("INSERT INTO %1 (AJCI_ID, AJCI_FECINI, AJCI_FECFIN, AJCI_PORC, "
+                                              "AJCI_FACTOR, AJCI_PREFNO) VALUES (?, ?, ?, ?, ?, ?)")
+                                   .arg(table)
+                                   .toLatin1();
+        FbStatement st(master, attachment->prepare(status.get(), tr.get(), 0, sql.constData(), 3, 0));
+        FbMetadata meta(master, st->getInputMetadata(status.get()));
+        std::vector<unsigned> at, nullAt;
+        for (unsigned i = 0; i < 6; ++i) {
+            at.push_back(meta->getOffset(status.get(), i));
+            nullAt.push_back(meta->getNullOffset(status.get(), i));
+        }
+        std::vector<unsigned char> buffer(meta->getMessageLength(status.get()), 0);
+        auto put = [&](unsigned i, const void *v, size_t n) {
+            std::memcpy(buffer.data() + at[i], v, n);
+            const short notNull = 0;
+            std::memcpy(buffer.data() + nullAt[i], &notNull, 2);
+        };
+        const int from = static_cast<int>(QDate(2026, 12, 14).toJulianDay() - 2400001);
+        const int to = static_cast<int>(QDate(2026, 12, 31).toJulianDay() - 2400001);
+        const short isNull = -1;
+        for (int i = 0; i < rows; ++i) {
+            const int id = 0;
+            const long long porc = (i % 50) * 10000LL, factor = 8000;
+            put(0, &id, 4);
+            put(1, &from, 4);
+            put(2, &to, 4);
+            put(3, &porc, 8);
+            put(4, &factor, 8);
+            std::memcpy(buffer.data() + nullAt[5], &isNull, 2);
+            st->execute(status.get(), tr.get(), meta.get(), buffer.data(), nullptr, nullptr);
+        }
+        st.reset();
+        tr->commit(status.get());
+        tr.forget();
+    });
+}
+
+double rawFetchAll(const QString &database, const QString &sql, long *count)
+{
+    Firebird::IMaster *master = LoadFirebirdClient(QStringLiteral("libfbclient.so.2"));
+    FbAttachment attachment = attach(master, database);
+    FbStatus status(master);
+    return timed([&] {
+        FbTransaction tr(master, attachment->startTransaction(status.get(), 0, nullptr));
+        FbStatement st(master, attachment->prepare(status.get(), tr.get(), 0, sql.toLatin1().constData(), 3,
+                                                   Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+        FbMetadata meta(master, st->getOutputMetadata(status.get()));
+        const unsigned n = meta->getCount(status.get());
+        std::vector<unsigned> offsets, types;
+        for (unsigned i = 0; i < n; ++i) {
+            offsets.push_back(meta->getOffset(status.get(), i));
+            types.push_back(meta->getType(status.get(), i));
+        }
+        std::vector<unsigned char> buffer(meta->getMessageLength(status.get()));
+        FbResultSet rs(master, st->openCursor(status.get(), tr.get(), nullptr, nullptr, meta.get(), 0));
+        long rowsSeen = 0;
+        long long sum = 0;
+        std::string text;
+        while (rs->fetchNext(status.get(), buffer.data()) == Firebird::IStatus::RESULT_OK) {
+            // Decode every column as a plain client would.
+            for (unsigned i = 0; i < n; ++i) {
+                const unsigned char *p = buffer.data() + offsets[i];
+                if (types[i] == SQL_VARYING) {
+                    unsigned short len;
+                    std::memcpy(&len, p, 2);
+                    text.assign(reinterpret_cast<const char *>(p + 2), len);
+                    sum += static_cast<long long>(text.size());
+                } else if (types[i] == SQL_INT64) {
+                    long long v;
+                    std::memcpy(&v, p, 8);
+                    sum += v;
+                } else {
+                    int v;
+                    std::memcpy(&v, p, 4);
+                    sum += v;
+                }
+            }
+            ++rowsSeen;
+        }
+        rs->close(status.get());
+        rs.forget();
+        tr->commit(status.get());
+        tr.forget();
+        *count = rowsSeen + (sum == -1 ? 1 : 0);
+    });
+}
+
+} // namespace quenlith::bench

@@ -1,0 +1,25 @@
+#pragma once
+// The baseline of the benchmarks: Firebird's client interfaces used directly,
+// the way a hand-written loop would, with no layer of ours in between.
+
+#include <QString>
+#include <chrono>
+#include <functional>
+
+namespace quenlith::bench {
+
+// Inserts `rows` closing-adjustment rows into `table` with one prepared
+// statement in one transaction. Returns the seconds taken.
+double rawInsertLoop(const QString &database, const QString &table, int rows);
+
+// Fetches every row of `sql`, decoding each column into plain values.
+// Returns the seconds taken and puts the row count in `count`.
+double rawFetchAll(const QString &database, const QString &sql, long *count);
+
+// Seconds taken by `work`.
+double timed(const std::function<void()> &work);
+
+// The best (smallest) of `runs` measurements.
+double bestOf(int runs, const std::function<double()> &measure);
+
+} // namespace quenlith::bench

@@ -1,0 +1,146 @@
+#pragma once
+// The client dataset: rows read through a provider, kept in memory with the
+// changes made to them until they are applied; a filtered view with a cursor;
+// the browse/edit/insert states and their error events.
+
+#include "data_source.h"
+#include "db_errors.h"
+#include "fields.h"
+#include "provider.h"
+#include "record_filter.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quenlith {
+
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+class TClientDataSet;
+using TDataSetNotifyEvent = std::function<void(TClientDataSet *DataSet)>;
+using TDataSetErrorEvent = std::function<void(TClientDataSet *DataSet, EDatabaseError &E, TDataAction &Action)>;
+
+class TClientDataSet : public QObject {
+    Q_OBJECT
+public:
+    explicit TClientDataSet(QObject *owner = nullptr);
+    ~TClientDataSet() override;
+
+    // Settings.
+    QString ProviderName;     // a provider owned by the same owner
+    QString CommandText;      // given to the provider at open when it allows it
+    int PacketRecords = -1;   // rows per request; -1: all at once
+    bool FetchOnDemand = true;
+    bool ReadOnly = false;
+    QString Filter() const { return filterText_; }
+    void setFilter(const QString &text);
+    bool Filtered() const { return filtered_; }
+    void setFiltered(bool value);
+
+    // Events.
+    TDataSetNotifyEvent AfterInsert;
+    TDataSetErrorEvent OnPostError, OnEditError, OnDeleteError;
+
+    // Fields. Persistent fields are added before the dataset is opened; without
+    // any, the fields are made from the columns at each open.
+    TField *AddField(std::unique_ptr<TField> field);
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    TField *Fields(int index) const { return fields_.at(static_cast<size_t>(index)).get(); }
+    TField *FindField(const QString &name) const;
+    TField *FieldByName(const QString &name) const;
+
+    // Opening and closing.
+    bool Active() const { return state_ != TDataSetState::dsInactive; }
+    void setActive(bool value) { value ? Open() : Close(); }
+    void Open();
+    void Close();
+    TDataSetState State() const { return state_; }
+
+    // The cursor over the view.
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    bool IsEmpty() const { return view_.empty(); }
+    int RecordCount() const { return static_cast<int>(view_.size()); }
+    int RecNo() const { return view_.empty() ? 0 : cursor_ + 1; } // 1-based
+    void setRecNo(int recNo);
+    bool Locate(const QString &fieldName, const Variant &value);
+
+    // Changing rows.
+    void Insert();
+    void Append();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    bool Modified() const { return modified_; }
+    // Sends the pending changes through the provider; returns the number of
+    // changes refused.
+    int ApplyUpdates(int maxErrors);
+    int ChangeCount() const { return static_cast<int>(log_.size()); }
+
+    // Whether a field belongs to the current index; this dataset keeps none.
+    bool IsIndexField(const TField *) const { return false; }
+
+    // What fields and controls use.
+    Variant fieldValue(int fieldIndex) const;
+    void setFieldValue(int fieldIndex, const Variant &value);
+    Variant viewValue(int row, int fieldIndex) const;
+    void addDataSource(TDataSource *source);
+    void removeDataSource(TDataSource *source);
+
+private:
+    struct Record;
+    enum class RecordStatus { Unmodified, Inserted, Modified, Deleted };
+
+    TDataSetProvider *provider() const;
+    void bindFields(const std::vector<ColumnInfo> &columns);
+    void fetchPacket(int count);
+    void fetchAll();
+    void addFetched(std::vector<Row> &rows);
+    void rebuildView();
+    bool passesFilter(const Record &record) const;
+    void checkActive() const;
+    // Leaves edit or insert state: posts a modified row, cancels an unchanged one.
+    void CheckBrowseMode();
+    void insertAt(bool append);
+    void logChange(Record *record);
+    void setState(TDataSetState state);
+    void notify(TDataEvent event);
+    Record *current() const;
+    size_t recordPosition(const Record *record) const;
+    // Runs one core step of a post, edit or delete under its error event.
+    template <class Step> void dispatch(const TDataSetErrorEvent &event, Step step);
+    void postStep();
+
+    std::vector<std::unique_ptr<TField>> fields_;
+    bool persistentFields_ = false;
+    std::vector<int> columnOfField_; // where each field's value comes from in a fetched row
+
+    std::vector<std::unique_ptr<Record>> records_; // every row held, deleted ones included
+    std::vector<Record *> view_;                   // the rows the cursor moves over
+    std::vector<Record *> log_;                    // changed rows, in the order of their first change
+    int cursor_ = 0;
+    bool eof_ = true, bof_ = true;
+    bool moreToFetch_ = false;
+
+    TDataSetState state_ = TDataSetState::dsInactive;
+    bool modified_ = false;
+    Row editBackup_;
+
+    QString filterText_;
+    bool filtered_ = false;
+    std::optional<RecordFilter> filter_;
+
+    std::vector<TDataSource *> sources_;
+    QPointer<TDataSetProvider> openProvider_;
+};
+
+} // namespace quenlith

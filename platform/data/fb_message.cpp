@@ -1,0 +1,261 @@
+#include "fb_message.h"
+
+#include "db_errors.h"
+#include "fb_handles.h"
+
+#include <cstring>
+
+namespace quenlith {
+
+namespace {
+
+constexpr qint64 kJulianDayOfFirebirdZero = 2400001; // 1858-11-17
+
+ColumnKind kindOf(unsigned type, int scale)
+{
+    switch (type) {
+    case SQL_SHORT:
+    case SQL_LONG:
+        return scale < 0 ? ColumnKind::Fixed : ColumnKind::Integer;
+    case SQL_INT64:
+        return scale < 0 ? ColumnKind::Fixed : ColumnKind::Largeint;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return ColumnKind::Fixed;
+    case SQL_TYPE_DATE:
+        return ColumnKind::Date;
+    case SQL_TIMESTAMP:
+        return ColumnKind::DateTime;
+    case SQL_TEXT:
+    case SQL_VARYING:
+        return ColumnKind::Text;
+    case SQL_BOOLEAN:
+        return ColumnKind::Integer;
+    default:
+        return ColumnKind::Unsupported;
+    }
+}
+
+template <class T> T load(const unsigned char *p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <class T> void store(unsigned char *p, T v) { std::memcpy(p, &v, sizeof v); }
+
+[[noreturn]] void refuse(const ColumnInfo &c, const Variant &value)
+{
+    throw EDatabaseError(QStringLiteral("Value %1 does not fit parameter %2").arg(variantDebugText(value), c.name));
+}
+
+// The value as a whole number, for integer parameters.
+std::int64_t asWhole(const ColumnInfo &c, const Variant &value)
+{
+    if (auto i = std::get_if<std::int64_t>(&value))
+        return *i;
+    if (auto f = std::get_if<Fixed4>(&value)) {
+        if (f->units % Fixed4::kScale == 0)
+            return f->units / Fixed4::kScale;
+    }
+    if (auto s = std::get_if<QString>(&value)) {
+        bool ok = false;
+        const qlonglong i = s->trimmed().toLongLong(&ok);
+        if (ok)
+            return i;
+    }
+    refuse(c, value);
+}
+
+Fixed4 asFixed(const ColumnInfo &c, const Variant &value)
+{
+    if (auto f = std::get_if<Fixed4>(&value))
+        return *f;
+    if (auto i = std::get_if<std::int64_t>(&value)) {
+        if (auto f = fixedFromScaled(*i, 0))
+            return *f;
+    }
+    if (auto s = std::get_if<QString>(&value)) {
+        if (auto f = parseFixed(*s))
+            return *f;
+    }
+    refuse(c, value);
+}
+
+QDateTime asDateTime(const ColumnInfo &c, const Variant &value)
+{
+    if (auto d = std::get_if<QDate>(&value))
+        return QDateTime(*d, QTime(0, 0));
+    if (auto t = std::get_if<QDateTime>(&value))
+        return *t;
+    refuse(c, value);
+}
+
+} // namespace
+
+int firebirdDayNumber(const QDate &date)
+{
+    return static_cast<int>(date.toJulianDay() - kJulianDayOfFirebirdZero);
+}
+
+QDate dateFromFirebirdDays(int days)
+{
+    return QDate::fromJulianDay(days + kJulianDayOfFirebirdZero);
+}
+
+FbMessage::FbMessage(Firebird::IMaster *master, Firebird::IMessageMetadata *metadata) : metadata_(metadata)
+{
+    FbStatus status(master);
+    const unsigned count = metadata->getCount(status.get());
+    columns_.reserve(count);
+    for (unsigned i = 0; i < count; ++i) {
+        ColumnInfo c;
+        const char *alias = metadata->getAlias(status.get(), i);
+        c.name = QString::fromLocal8Bit(alias && *alias ? alias : metadata->getField(status.get(), i));
+        c.sqlType = metadata->getType(status.get(), i);
+        c.scale = metadata->getScale(status.get(), i);
+        c.length = metadata->getLength(status.get(), i);
+        c.nullable = metadata->isNullable(status.get(), i);
+        c.kind = kindOf(c.sqlType, c.scale);
+        columns_.push_back(c);
+        offsets_.push_back(metadata->getOffset(status.get(), i));
+        nullOffsets_.push_back(metadata->getNullOffset(status.get(), i));
+    }
+    buffer_.assign(metadata->getMessageLength(status.get()), 0);
+}
+
+Variant FbMessage::read(unsigned i) const
+{
+    const ColumnInfo &c = columns_[i];
+    if (load<short>(buffer_.data() + nullOffsets_[i]))
+        return {};
+    const unsigned char *p = buffer_.data() + offsets_[i];
+    switch (c.sqlType) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+        const std::int64_t raw = c.sqlType == SQL_SHORT  ? load<std::int16_t>(p)
+                                 : c.sqlType == SQL_LONG ? load<std::int32_t>(p)
+                                                         : load<std::int64_t>(p);
+        if (c.scale >= 0)
+            return raw;
+        if (auto f = fixedFromScaled(raw, c.scale))
+            return *f;
+        throw EDatabaseError(QStringLiteral("Value of column %1 is out of range").arg(c.name));
+    }
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        const double d = c.sqlType == SQL_FLOAT ? load<float>(p) : load<double>(p);
+        if (auto f = fixedFromDouble(d))
+            return *f;
+        throw EDatabaseError(QStringLiteral("Value of column %1 is out of range").arg(c.name));
+    }
+    case SQL_BOOLEAN:
+        return std::int64_t{*p ? 1 : 0};
+    case SQL_TYPE_DATE:
+        return dateFromFirebirdDays(load<std::int32_t>(p));
+    case SQL_TIMESTAMP: {
+        const QDate d = dateFromFirebirdDays(load<std::int32_t>(p));
+        const std::uint32_t tenths = load<std::uint32_t>(p + 4); // 1/10000 s
+        return QDateTime(d, QTime::fromMSecsSinceStartOfDay(static_cast<int>(tenths / 10)));
+    }
+    case SQL_TEXT: {
+        QByteArray bytes(reinterpret_cast<const char *>(p), c.length);
+        // Fixed-length text comes padded with blanks; the value is the text before them.
+        while (bytes.endsWith(' '))
+            bytes.chop(1);
+        return QString::fromLocal8Bit(bytes);
+    }
+    case SQL_VARYING: {
+        const unsigned short n = load<unsigned short>(p);
+        return QString::fromLocal8Bit(reinterpret_cast<const char *>(p + 2), n);
+    }
+    default:
+        return {}; // blobs and arrays are not read: the program never asks for them
+    }
+}
+
+void FbMessage::write(unsigned i, const Variant &value)
+{
+    const ColumnInfo &c = columns_[i];
+    unsigned char *p = buffer_.data() + offsets_[i];
+    store<short>(buffer_.data() + nullOffsets_[i], isNull(value) ? -1 : 0);
+    if (isNull(value))
+        return;
+    switch (c.sqlType) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+        std::int64_t raw;
+        if (c.scale < 0) {
+            const auto scaled = fixedToScaled(asFixed(c, value), c.scale);
+            if (!scaled)
+                refuse(c, value);
+            raw = *scaled;
+        } else {
+            raw = asWhole(c, value);
+        }
+        if (c.sqlType == SQL_SHORT) {
+            if (raw < INT16_MIN || raw > INT16_MAX)
+                refuse(c, value);
+            store<std::int16_t>(p, static_cast<std::int16_t>(raw));
+        } else if (c.sqlType == SQL_LONG) {
+            if (raw < INT32_MIN || raw > INT32_MAX)
+                refuse(c, value);
+            store<std::int32_t>(p, static_cast<std::int32_t>(raw));
+        } else {
+            store<std::int64_t>(p, raw);
+        }
+        return;
+    }
+    case SQL_FLOAT:
+        store<float>(p, static_cast<float>(fixedToDouble(asFixed(c, value))));
+        return;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        store<double>(p, fixedToDouble(asFixed(c, value)));
+        return;
+    case SQL_BOOLEAN:
+        *p = asWhole(c, value) != 0;
+        return;
+    case SQL_TYPE_DATE: {
+        const QDate *d = std::get_if<QDate>(&value);
+        store<std::int32_t>(p, firebirdDayNumber(d ? *d : asDateTime(c, value).date()));
+        return;
+    }
+    case SQL_TIMESTAMP: {
+        const QDateTime t = asDateTime(c, value);
+        store<std::int32_t>(p, firebirdDayNumber(t.date()));
+        store<std::uint32_t>(p + 4, static_cast<std::uint32_t>(t.time().msecsSinceStartOfDay()) * 10);
+        return;
+    }
+    case SQL_TEXT:
+    case SQL_VARYING: {
+        QByteArray bytes;
+        if (auto s = std::get_if<QString>(&value))
+            bytes = s->toLocal8Bit();
+        else if (auto d = std::get_if<QDate>(&value))
+            bytes = d->toString(Qt::ISODate).toLatin1();
+        else
+            bytes = variantDebugText(value).toLocal8Bit();
+        if (static_cast<unsigned>(bytes.size()) > c.length)
+            throw EDatabaseError(QStringLiteral("Text too long for parameter %1: %2 bytes, at most %3")
+                                     .arg(c.name).arg(bytes.size()).arg(c.length));
+        if (c.sqlType == SQL_TEXT) {
+            std::memset(p, ' ', c.length);
+            std::memcpy(p, bytes.constData(), static_cast<size_t>(bytes.size()));
+        } else {
+            store<unsigned short>(p, static_cast<unsigned short>(bytes.size()));
+            std::memcpy(p + 2, bytes.constData(), static_cast<size_t>(bytes.size()));
+        }
+        return;
+    }
+    default:
+        throw EDatabaseError(QStringLiteral("Parameter %1 has a type the program cannot write").arg(c.name));
+    }
+}
+
+} // namespace quenlith

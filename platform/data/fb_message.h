@@ -1,0 +1,50 @@
+#pragma once
+// A message buffer laid out by Firebird metadata: the columns of a fetched row,
+// or the parameters of a statement, converted to and from row values.
+
+#include "variant.h"
+
+#include <firebird/Interface.h>
+#include <QString>
+#include <vector>
+
+namespace quenlith {
+
+// The kinds of values a column holds, as the data layer sees them.
+enum class ColumnKind { Integer, Largeint, Fixed, Date, DateTime, Text, Unsupported };
+
+struct ColumnInfo {
+    QString name;    // the column's alias as the statement gives it
+    ColumnKind kind; // how its values are held
+    unsigned sqlType;
+    int scale;
+    unsigned length; // bytes, for text
+    bool nullable;
+};
+
+class FbMessage {
+public:
+    FbMessage(Firebird::IMaster *master, Firebird::IMessageMetadata *metadata);
+
+    const std::vector<ColumnInfo> &columns() const { return columns_; }
+    unsigned char *buffer() { return buffer_.data(); }
+    Firebird::IMessageMetadata *metadata() const { return metadata_; }
+
+    // The value of column i of the row in the buffer.
+    Variant read(unsigned i) const;
+    // Writes a value into parameter i, converted to the parameter's type.
+    // Raises EDatabaseError when the value does not fit the parameter.
+    void write(unsigned i, const Variant &value);
+
+private:
+    Firebird::IMessageMetadata *metadata_;
+    std::vector<ColumnInfo> columns_;
+    std::vector<unsigned> offsets_, nullOffsets_;
+    std::vector<unsigned char> buffer_;
+};
+
+// Days between Firebird's day zero (17 November 1858) and a date, both ways.
+int firebirdDayNumber(const QDate &date);
+QDate dateFromFirebirdDays(int days);
+
+} // namespace quenlith

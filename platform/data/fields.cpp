@@ -1,0 +1,213 @@
+#include "fields.h"
+
+#include "client_dataset.h"
+#include "db_errors.h"
+#include "os/regional_formats.h"
+
+#include <QLocale>
+#include <limits>
+
+namespace quenlith {
+
+// Precision 15 with 4 decimals: below 10^15 ten-thousandths either way.
+constexpr std::int64_t kFixedLimit = 1'000'000'000'000'000;
+
+TField::TField(TFieldType type, QString fieldName, int size) : FieldName(std::move(fieldName)), Size(size), type_(type) {}
+
+void TField::conversionError(const Variant &value) const
+{
+    throw EDatabaseError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(variantDebugText(value), DisplayName()));
+}
+
+Variant TField::Value() const
+{
+    if (!dataSet_)
+        throw EDatabaseError(QStringLiteral("Field '%1' has no dataset").arg(FieldName));
+    return dataSet_->fieldValue(index_);
+}
+
+void TField::setValue(const Variant &value)
+{
+    if (!dataSet_)
+        throw EDatabaseError(QStringLiteral("Field '%1' has no dataset").arg(FieldName));
+    dataSet_->setFieldValue(index_, convert(value));
+}
+
+bool TField::holds(const Variant &value) const
+{
+    switch (type_) {
+    case TFieldType::ftInteger: {
+        const auto *i = std::get_if<std::int64_t>(&value);
+        return i && *i >= std::numeric_limits<std::int32_t>::min() && *i <= std::numeric_limits<std::int32_t>::max();
+    }
+    case TFieldType::ftLargeint:
+        return std::holds_alternative<std::int64_t>(value);
+    case TFieldType::ftDate:
+        return std::holds_alternative<QDate>(value);
+    case TFieldType::ftDateTime:
+        return std::holds_alternative<QDateTime>(value);
+    case TFieldType::ftFMTBcd: {
+        const auto *f = std::get_if<Fixed4>(&value);
+        return f && f->units < kFixedLimit && f->units > -kFixedLimit;
+    }
+    case TFieldType::ftString: {
+        const auto *s = std::get_if<QString>(&value);
+        return s && (Size <= 0 || s->size() <= Size);
+    }
+    }
+    return false;
+}
+
+bool TField::IsNull() const { return isNull(Value()); }
+
+std::int64_t TField::AsInteger() const
+{
+    const Variant v = Value();
+    if (isNull(v))
+        return 0;
+    if (auto i = std::get_if<std::int64_t>(&v))
+        return *i;
+    if (auto f = std::get_if<Fixed4>(&v))
+        return f->units / Fixed4::kScale;
+    conversionError(v);
+}
+
+QDate TField::AsDate() const
+{
+    const Variant v = Value();
+    if (isNull(v))
+        return {};
+    if (auto d = std::get_if<QDate>(&v))
+        return *d;
+    if (auto t = std::get_if<QDateTime>(&v))
+        return t->date();
+    conversionError(v);
+}
+
+Fixed4 TField::AsFixed() const
+{
+    const Variant v = Value();
+    if (isNull(v))
+        return {};
+    if (auto f = std::get_if<Fixed4>(&v))
+        return *f;
+    if (auto i = std::get_if<std::int64_t>(&v))
+        return Fixed4::fromWhole(*i);
+    conversionError(v);
+}
+
+QString TField::AsString() const
+{
+    const Variant v = Value();
+    if (auto f = std::get_if<Fixed4>(&v))
+        return fixedToSqlNumber(*f);
+    if (auto d = std::get_if<QDate>(&v))
+        return ShortDateText(*d);
+    return isNull(v) ? QString() : variantDebugText(v);
+}
+
+QString TField::DisplayText() const { return displayTextOf(type_, Value()); }
+
+QString TField::displayTextOf(TFieldType, const Variant &v)
+{
+    if (isNull(v))
+        return {};
+    if (auto f = std::get_if<Fixed4>(&v)) {
+        QString text = fixedToSqlNumber(*f);
+        return text.replace(u'.', QLocale::system().decimalPoint());
+    }
+    if (auto d = std::get_if<QDate>(&v))
+        return ShortDateText(*d);
+    return variantDebugText(v);
+}
+
+namespace {
+std::optional<std::int64_t> wholeOf(const Variant &value)
+{
+    if (auto i = std::get_if<std::int64_t>(&value))
+        return *i;
+    if (auto f = std::get_if<Fixed4>(&value); f && f->units % Fixed4::kScale == 0)
+        return f->units / Fixed4::kScale;
+    if (auto s = std::get_if<QString>(&value)) {
+        bool ok = false;
+        const qlonglong i = s->trimmed().toLongLong(&ok);
+        if (ok)
+            return i;
+    }
+    return std::nullopt;
+}
+} // namespace
+
+Variant TIntegerField::convert(const Variant &value) const
+{
+    if (isNull(value))
+        return value;
+    const auto i = wholeOf(value);
+    if (!i || *i < std::numeric_limits<std::int32_t>::min() || *i > std::numeric_limits<std::int32_t>::max())
+        conversionError(value);
+    return *i;
+}
+
+Variant TLargeintField::convert(const Variant &value) const
+{
+    if (isNull(value))
+        return value;
+    const auto i = wholeOf(value);
+    if (!i)
+        conversionError(value);
+    return *i;
+}
+
+Variant TDateField::convert(const Variant &value) const
+{
+    if (isNull(value))
+        return value;
+    if (auto d = std::get_if<QDate>(&value); d && d->isValid())
+        return *d;
+    if (auto t = std::get_if<QDateTime>(&value); t && t->isValid())
+        return t->date(); // the date only
+    conversionError(value);
+}
+
+Variant TDateTimeField::convert(const Variant &value) const
+{
+    if (isNull(value))
+        return value;
+    if (auto d = std::get_if<QDate>(&value); d && d->isValid())
+        return QDateTime(*d, QTime(0, 0));
+    if (auto t = std::get_if<QDateTime>(&value); t && t->isValid())
+        return *t;
+    conversionError(value);
+}
+
+Variant TFMTBCDField::convert(const Variant &value) const
+{
+    if (isNull(value))
+        return value;
+    std::optional<Fixed4> f;
+    if (auto x = std::get_if<Fixed4>(&value))
+        f = *x;
+    else if (auto i = std::get_if<std::int64_t>(&value))
+        f = fixedFromScaled(*i, 0);
+    else if (auto s = std::get_if<QString>(&value))
+        f = parseFixed(*s);
+    if (!f || f->units >= kFixedLimit || f->units <= -kFixedLimit)
+        conversionError(value);
+    return *f;
+}
+
+Variant TStringField::convert(const Variant &value) const
+{
+    if (isNull(value))
+        return value;
+    QString text;
+    if (auto s = std::get_if<QString>(&value))
+        text = *s;
+    else if (auto f = std::get_if<Fixed4>(&value))
+        text = fixedToSqlNumber(*f);
+    else
+        text = variantDebugText(value);
+    return Size > 0 ? text.left(Size) : text;
+}
+
+} // namespace quenlith

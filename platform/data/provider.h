@@ -1,0 +1,70 @@
+#pragma once
+// The dataset provider: hands a client dataset the rows of its query or table
+// in packets, and writes the client dataset's cached changes back.
+
+#include "db_errors.h"
+#include "fb_message.h"
+#include "sql_dataset.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+namespace quenlith {
+
+class TClientDataSet;
+
+enum TProviderOption { poAllowCommandText = 1 };
+enum TUpdateMode { upWhereAll, upWhereChanged, upWhereKeyOnly };
+
+// One pending change as the provider writes it.
+struct PendingChange {
+    TUpdateKind kind;
+    Row newValues; // insert and modify
+    Row oldValues; // modify and delete: the values as read
+};
+
+struct ApplyResult {
+    int errorCount = 0;
+    // Indexes of the changes that are stored in the database now.
+    std::vector<size_t> stored;
+};
+
+using TResolverErrorEvent = std::function<void(QObject *Sender, TClientDataSet *DataSet, EUpdateError &E,
+                                               TUpdateKind UpdateKind, TResolverResponse &Response)>;
+
+class TDataSetProvider : public QObject {
+    Q_OBJECT
+public:
+    explicit TDataSetProvider(QObject *owner = nullptr);
+
+    TCustomSQLDataSet *DataSet() const { return dataSet_; }
+    void setDataSet(TCustomSQLDataSet *dataSet) { dataSet_ = dataSet; }
+    int Options = 0;
+    TUpdateMode UpdateMode = upWhereAll;
+    bool ResolveToDataSet = false;
+    bool Constraints = true;
+    TResolverErrorEvent OnUpdateError;
+
+    // Opens the dataset with the client's command text where the options allow
+    // it, and describes its columns.
+    std::vector<ColumnInfo> OpenData(const QString &commandText);
+    // The next packet of at most `count` rows (-1: all); true when the data ended.
+    bool GetRecords(int count, std::vector<Row> &rows);
+    // Releases the dataset's cursor when the provider still holds it open.
+    void CloseData();
+
+    // Applies the changes in one transaction, in the order given, with one
+    // statement per change, and commits or rolls back by `maxErrors`.
+    ApplyResult ApplyUpdates(TClientDataSet *delta, const QStringList &fieldNames,
+                             const std::vector<PendingChange> &changes, int maxErrors);
+
+private:
+    TCustomSQLDataSet *source() const;
+
+    QPointer<TCustomSQLDataSet> dataSet_;
+    bool holdsCursor_ = false;
+};
+
+} // namespace quenlith

@@ -1,0 +1,184 @@
+#include "sql_connection.h"
+
+#include "db_errors.h"
+#include "fb_client.h"
+#include "sql_dataset.h"
+
+#include <algorithm>
+
+namespace quenlith {
+
+namespace {
+
+// Blanks and control characters are trimmed from both ends of the database path.
+QString trimPath(const QString &path)
+{
+    qsizetype begin = 0, end = path.size();
+    while (begin < end && path[begin].unicode() <= 32)
+        ++begin;
+    while (end > begin && path[end - 1].unicode() <= 32)
+        --end;
+    return path.mid(begin, end - begin);
+}
+
+} // namespace
+
+bool paramIsTrue(const QString &value)
+{
+    return value.trimmed().toUpper() == QLatin1String("TRUE");
+}
+
+TSQLConnection::TSQLConnection(QObject *owner) : QObject(owner) {}
+
+TSQLConnection::~TSQLConnection()
+{
+    close();
+    for (TCustomSQLDataSet *d : dataSets_)
+        d->connectionGone();
+}
+
+void TSQLConnection::setConnected(bool value)
+{
+    if (value == Connected())
+        return;
+    value ? open() : close();
+}
+
+void TSQLConnection::checkSettings() const
+{
+    if (DriverName.isEmpty())
+        throw EDatabaseError(QStringLiteral("Missing DriverName property"));
+    if (LibraryName.isEmpty() || VendorLib.isEmpty())
+        throw EDatabaseError(QStringLiteral("DLL/Shared Library Name not Set"));
+    if (trimPath(Params.Values(QStringLiteral("Database"))).isEmpty())
+        throw EDatabaseError(QStringLiteral("Missing Database property"));
+}
+
+void TSQLConnection::open()
+{
+    checkSettings();
+    master_ = LoadFirebirdClient(VendorLib);
+
+    const QByteArray database = trimPath(Params.Values(QStringLiteral("Database"))).toLocal8Bit();
+    const QByteArray user = Params.Values(QStringLiteral("User_Name")).toLocal8Bit();
+    const QByteArray password = Params.Values(QStringLiteral("Password")).toLocal8Bit();
+    const QByteArray role = Params.Values(QStringLiteral("RoleName")).toLocal8Bit();
+    const QByteArray charset = Params.Values(QStringLiteral("ServerCharSet")).toLocal8Bit();
+
+    FbStatus status(master_);
+    try {
+        Firebird::IXpbBuilder *dpb =
+            master_->getUtilInterface()->getXpbBuilder(status.get(), Firebird::IXpbBuilder::DPB, nullptr, 0);
+        struct Disposer {
+            Firebird::IXpbBuilder *b;
+            ~Disposer() { b->dispose(); }
+        } disposer{dpb};
+        if (!user.isEmpty())
+            dpb->insertString(status.get(), isc_dpb_user_name, user.constData());
+        if (!password.isEmpty())
+            dpb->insertString(status.get(), isc_dpb_password, password.constData());
+        if (!role.isEmpty())
+            dpb->insertString(status.get(), isc_dpb_sql_role_name, role.constData());
+        if (!charset.isEmpty())
+            dpb->insertString(status.get(), isc_dpb_lc_ctype, charset.constData());
+        dpb->insertInt(status.get(), isc_dpb_sql_dialect, Params.Values(QStringLiteral("SQLDialect")).toInt() == 1 ? 1 : 3);
+
+        Firebird::IProvider *provider = master_->getDispatcher();
+        struct Releaser {
+            Firebird::IProvider *p;
+            ~Releaser() { p->release(); }
+        } releaser{provider};
+        attachment_ = FbAttachment(master_, provider->attachDatabase(status.get(), database.constData(),
+                                                                      dpb->getBufferLength(status.get()),
+                                                                      dpb->getBuffer(status.get())));
+    } catch (const Firebird::FbException &e) {
+        QString message = QStringLiteral("dbExpress Error: [0x0015]: Connection failed");
+        const QString server = FirebirdStatusText(master_, e.getStatus());
+        if (!server.isEmpty())
+            message += QStringLiteral("\r\n") + kServerErrorPrefix + server;
+        throw EDatabaseError(message);
+    }
+}
+
+void TSQLConnection::close()
+{
+    for (TCustomSQLDataSet *d : std::vector<TCustomSQLDataSet *>(dataSets_))
+        d->Close();
+    if (!attachment_)
+        return;
+    FbStatus status(master_);
+    try {
+        attachment_->detach(status.get());
+        attachment_.forget();
+    } catch (const Firebird::FbException &) {
+        attachment_.reset(); // the link is gone either way
+    }
+}
+
+FbTransaction TSQLConnection::StartTransaction()
+{
+    if (!attachment_)
+        Open();
+    const QString isolation = Params.Values(DriverName + QStringLiteral(" TransIsolation")).toLower();
+    std::vector<unsigned char> tpb{isc_tpb_version3, isc_tpb_write};
+    if (isolation == QLatin1String("repeatableread")) {
+        tpb.push_back(isc_tpb_concurrency);
+    } else {
+        // Firebird reads nothing dirtier than committed data: "dirtyread" gets read committed too.
+        tpb.push_back(isc_tpb_read_committed);
+        tpb.push_back(isc_tpb_rec_version);
+    }
+    tpb.push_back(paramIsTrue(Params.Values(QStringLiteral("WaitOnLocks"))) ? isc_tpb_wait : isc_tpb_nowait);
+    FbStatus status(master_);
+    try {
+        return FbTransaction(master_, attachment_->startTransaction(status.get(), static_cast<unsigned>(tpb.size()), tpb.data()));
+    } catch (const Firebird::FbException &e) {
+        RaiseServerError(e);
+    }
+}
+
+void TSQLConnection::Commit(FbTransaction &transaction)
+{
+    FbStatus status(master_);
+    try {
+        if (paramIsTrue(Params.Values(QStringLiteral("CommitRetain")))) {
+            transaction->commitRetaining(status.get());
+        } else {
+            transaction->commit(status.get());
+            transaction.forget();
+        }
+    } catch (const Firebird::FbException &e) {
+        RaiseServerError(e);
+    }
+}
+
+void TSQLConnection::RaiseServerError(const Firebird::FbException &error) const
+{
+    throw EDatabaseError(kServerErrorPrefix + FirebirdStatusText(master_, error.getStatus()));
+}
+
+void TSQLConnection::ExecuteDirect(const QString &sql)
+{
+    FbTransaction transaction = StartTransaction();
+    FbStatus status(master_);
+    try {
+        attachment_->execute(status.get(), transaction.get(), 0, sql.toLocal8Bit().constData(), 3, nullptr,
+                             nullptr, nullptr, nullptr);
+    } catch (const Firebird::FbException &e) {
+        RaiseServerError(e);
+    }
+    Commit(transaction);
+}
+
+void TSQLConnection::registerDataSet(TCustomSQLDataSet *dataSet)
+{
+    if (std::find(dataSets_.begin(), dataSets_.end(), dataSet) == dataSets_.end())
+        dataSets_.push_back(dataSet);
+}
+
+void TSQLConnection::unregisterDataSet(TCustomSQLDataSet *dataSet)
+{
+    std::erase(dataSets_, dataSet);
+}
+
+} // namespace quenlith

@@ -1,0 +1,160 @@
+#include "sql_dataset.h"
+
+#include "db_errors.h"
+#include "sql_connection.h"
+
+#include <QRegularExpression>
+
+namespace quenlith {
+
+QString sqlIdentifier(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+    if (plain.match(name).hasMatch())
+        return name;
+    QString quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+TCustomSQLDataSet::TCustomSQLDataSet(QObject *owner) : QObject(owner) {}
+
+TCustomSQLDataSet::~TCustomSQLDataSet()
+{
+    Close();
+    if (connection_)
+        connection_->unregisterDataSet(this);
+}
+
+void TCustomSQLDataSet::setSQLConnection(TSQLConnection *connection)
+{
+    if (connection_ == connection)
+        return;
+    Close();
+    if (connection_)
+        connection_->unregisterDataSet(this);
+    connection_ = connection;
+    if (connection_)
+        connection_->registerDataSet(this);
+}
+
+void TCustomSQLDataSet::connectionGone()
+{
+    row_.reset();
+    metadata_.forget();
+    cursor_.forget();
+    statement_.forget();
+    transaction_.forget();
+    connection_ = nullptr;
+}
+
+const std::vector<ColumnInfo> &TCustomSQLDataSet::columns() const
+{
+    static const std::vector<ColumnInfo> none;
+    return row_ ? row_->columns() : none;
+}
+
+void TCustomSQLDataSet::Open()
+{
+    if (Active())
+        return;
+    if (!connection_)
+        throw EDatabaseError(objectName() + QStringLiteral(": Missing SQLConnection property"));
+    const QString sql = commandSql();
+    if (sql.trimmed().isEmpty())
+        throw EDatabaseError(objectName() + QStringLiteral(": No SQL statement available"));
+    connection_->Open();
+    Firebird::IMaster *master = connection_->master();
+    FbTransaction transaction = connection_->StartTransaction();
+    FbStatus status(master);
+    try {
+        FbStatement statement(master, connection_->attachment()->prepare(
+                                          status.get(), transaction.get(), 0, sql.toLocal8Bit().constData(), 3,
+                                          Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+        FbMetadata metadata(master, statement->getOutputMetadata(status.get()));
+        auto row = std::make_unique<FbMessage>(master, metadata.get());
+        FbResultSet cursor(master, statement->openCursor(status.get(), transaction.get(), nullptr, nullptr,
+                                                         metadata.get(), 0));
+        transaction_ = std::move(transaction);
+        statement_ = std::move(statement);
+        metadata_ = std::move(metadata);
+        row_ = std::move(row);
+        cursor_ = std::move(cursor);
+    } catch (const Firebird::FbException &e) {
+        connection_->RaiseServerError(e);
+    }
+}
+
+bool TCustomSQLDataSet::Fetch(int count, std::vector<Row> &rows)
+{
+    if (!Active())
+        return true;
+    Firebird::IMaster *master = connection_->master();
+    FbStatus status(master);
+    const unsigned width = static_cast<unsigned>(row_->columns().size());
+    try {
+        for (int n = 0; count < 0 || n < count; ++n) {
+            if (cursor_->fetchNext(status.get(), row_->buffer()) != Firebird::IStatus::RESULT_OK) {
+                Close();
+                return true;
+            }
+            Row row;
+            row.reserve(width);
+            for (unsigned i = 0; i < width; ++i)
+                row.push_back(row_->read(i));
+            rows.push_back(std::move(row));
+        }
+    } catch (const Firebird::FbException &e) {
+        Close();
+        connection_->RaiseServerError(e);
+    }
+    return false;
+}
+
+void TCustomSQLDataSet::Close()
+{
+    if (!cursor_ && !transaction_)
+        return;
+    Firebird::IMaster *master = connection_->master();
+    FbStatus status(master);
+    try {
+        cursor_->close(status.get());
+        cursor_.forget();
+    } catch (const Firebird::FbException &) {
+        cursor_.reset();
+    }
+    row_.reset();
+    metadata_.reset();
+    statement_.reset();
+    // What a selectable procedure did while it was read stays done.
+    try {
+        connection_->Commit(transaction_);
+    } catch (const EDatabaseError &) {
+        transaction_.reset();
+        throw;
+    }
+    transaction_.reset();
+}
+
+QString TSQLQuery::updateTableName() const
+{
+    // "select ... from NAME ..." names the table that changes go to.
+    static const QRegularExpression from(QStringLiteral("\\bfrom\\s+(\"(?:[^\"]|\"\")+\"|[A-Za-z][A-Za-z0-9_$]*)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto match = from.match(SQL);
+    if (!match.hasMatch())
+        throw EDatabaseError(objectName() + QStringLiteral(": Unable to find table name for update"));
+    QString name = match.captured(1);
+    if (name.startsWith(u'"'))
+        name = name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return name;
+}
+
+QString TSQLTable::commandSql() const
+{
+    if (TableName.trimmed().isEmpty())
+        return {};
+    return QStringLiteral("select * from ") + sqlIdentifier(TableName);
+}
+
+} // namespace quenlith

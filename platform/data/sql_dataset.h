@@ -1,0 +1,80 @@
+#pragma once
+// Queries and tables on a connection: one open cursor each, read forward in
+// packets, in a transaction of its own that is committed when the cursor closes.
+
+#include "fb_handles.h"
+#include "fb_message.h"
+#include "sql_connection.h"
+#include "variant.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+namespace quenlith {
+
+using Row = std::vector<Variant>;
+
+class TCustomSQLDataSet : public QObject {
+    Q_OBJECT
+public:
+    explicit TCustomSQLDataSet(QObject *owner = nullptr);
+    ~TCustomSQLDataSet() override;
+
+    TSQLConnection *SQLConnection() const { return connection_; }
+    void setSQLConnection(TSQLConnection *connection);
+    int MaxBlobSize = -1;
+
+    // The statement this dataset runs when opened.
+    virtual QString commandSql() const = 0;
+    // The table that changes made through this dataset are written to.
+    virtual QString updateTableName() const = 0;
+
+    bool Active() const { return static_cast<bool>(cursor_); }
+    // Opens the cursor (the connection first, when it is closed).
+    void Open();
+    // Reads up to `count` rows (-1: all) into `rows`; true when the data ended,
+    // in which case the cursor has been closed and its transaction committed.
+    bool Fetch(int count, std::vector<Row> &rows);
+    // Closes the cursor and commits its transaction; nothing when closed.
+    void Close();
+    const std::vector<ColumnInfo> &columns() const;
+
+    // The connection is being destroyed: forget it.
+    void connectionGone();
+
+private:
+    QPointer<TSQLConnection> connection_;
+    FbTransaction transaction_;
+    FbStatement statement_;
+    FbResultSet cursor_;
+    FbMetadata metadata_;
+    std::unique_ptr<FbMessage> row_;
+};
+
+class TSQLQuery : public TCustomSQLDataSet {
+    Q_OBJECT
+public:
+    using TCustomSQLDataSet::TCustomSQLDataSet;
+    QString SQL;
+    QString commandSql() const override { return SQL; }
+    QString updateTableName() const override;
+};
+
+class TSQLTable : public TCustomSQLDataSet {
+    Q_OBJECT
+public:
+    using TCustomSQLDataSet::TCustomSQLDataSet;
+    QString TableName;
+    bool GetMetadata = false;
+    // All columns and all rows of the table, in the order the server returns them.
+    QString commandSql() const override;
+    QString updateTableName() const override { return TableName; }
+};
+
+// A table or column name as it goes into SQL text: a plain name as it stands,
+// any other in double quotes with inner quotes doubled.
+QString sqlIdentifier(const QString &name);
+
+} // namespace quenlith

@@ -1,0 +1,22 @@
+#pragma once
+// One value of a row: null, an integer, a fixed-point number, a date, a
+// timestamp or a text.
+
+#include "fixed_point.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <variant>
+
+namespace quenlith {
+
+using Variant = std::variant<std::monostate, std::int64_t, Fixed4, QDate, QDateTime, QString>;
+
+inline bool isNull(const Variant &v) { return std::holds_alternative<std::monostate>(v); }
+
+// How a value reads in a message ("12", "16.5000", "2026-12-14", "text", "NULL").
+QString variantDebugText(const Variant &v);
+
+} // namespace quenlith

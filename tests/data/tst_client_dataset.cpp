@@ -1,0 +1,359 @@
+// The client dataset on a real company database: reading in packets, the
+// filtered view and its cursor, locating, the browse/edit/insert states, and the
+// error events of post, edit and delete.
+
+#include "adjustment_path.h"
+#include "company_fixture.h"
+#include "sql_helpers.h"
+
+#include <QTest>
+
+using namespace quenlith;
+using namespace quenlith::test;
+
+namespace {
+const QDate kDay(2026, 12, 14);
+const QDate kOtherDay(2026, 12, 15);
+
+// Inserts rows straight into the table: (id, day, rate units, factor units, prefix or NULL).
+void seedTable(TSQLConnection &c, const QStringList &values)
+{
+    QStringList statements;
+    for (const QString &v : values)
+        statements << "insert into AJUSTE_CIERRE values (" + v + ")";
+    execSql(c, statements);
+}
+} // namespace
+
+class TestClientDataSet : public QObject {
+    Q_OBJECT
+private slots:
+    // More rows than one packet: the provider keeps its cursor open between
+    // packets, moving past the rows held fetches the next one, and Last fetches
+    // the rest; the last short packet closes the cursor.
+    void packetsOfThousand()
+    {
+        CompanyFixture company;
+        auto c = company.connect();
+        c->ExecuteDirect("execute block as declare i integer = 1; begin "
+                         "while (i <= 1001) do begin insert into AJUSTE_CIERRE values (:i, '2026-12-14', "
+                         "'2026-12-14', 19, 0.8, null); i = i + 1; end end");
+        AdjustmentPath path(*c);
+        path.data->PacketRecords = 1000;
+        path.data->Open();
+        QCOMPARE(path.data->RecordCount(), 1000);
+        QVERIFY(path.sqlTable->Active());
+        int seen = 1;
+        while (true) {
+            path.data->Next();
+            if (path.data->Eof())
+                break;
+            ++seen;
+        }
+        QCOMPARE(seen, 1001);
+        QCOMPARE(path.data->RecordCount(), 1001);
+        QVERIFY(!path.sqlTable->Active());
+
+        path.data->Close();
+        path.data->Open();
+        QCOMPARE(path.data->RecordCount(), 1000);
+        path.data->Last();
+        QCOMPARE(path.data->RecordCount(), 1001);
+        QCOMPARE(path.data->RecNo(), 1001);
+        QVERIFY(!path.sqlTable->Active());
+    }
+
+    // A filter on one date keeps the other days out of the view, of the cursor
+    // and of Locate; a four-decimal rate is found by its exact value.
+    void filterOnDateAndLocate()
+    {
+        CompanyFixture company;
+        auto c = company.connect();
+        seedTable(*c, {"1, '2026-12-14', '2026-12-31', 19, 0.8, null",
+                       "2, '2026-12-15', '2026-12-31', 16.5, 0.8, null",
+                       "3, '2026-12-14', '2026-12-31', 16.5, 0.75, 'AB'",
+                       "4, '2026-12-14', '2026-12-31', 16.4999, 0.7, null"});
+        AdjustmentPath path(*c);
+        path.data->setFilter("AJCI_FECINI = '2026-12-14'");
+        path.data->setFiltered(true);
+        path.data->Open();
+        QCOMPARE(path.data->RecordCount(), 3);
+        QStringList ids;
+        for (path.data->First(); !path.data->Eof(); path.data->Next())
+            ids << QString::number(path.id->AsInteger());
+        QCOMPARE(ids, QStringList({"1", "3", "4"}));
+
+        QVERIFY(path.data->Locate("AJCI_PORC", Fixed4::fromUnits(165000)));
+        QCOMPARE(path.id->AsInteger(), 3); // row 2 has the rate too, but another day
+        QCOMPARE(path.prefNo->AsString(), QStringLiteral("AB"));
+        QVERIFY(path.data->Locate("AJCI_PORC", Fixed4::fromUnits(164999)));
+        QCOMPARE(path.id->AsInteger(), 4);
+        QVERIFY(!path.data->Locate("AJCI_PORC", Fixed4::fromUnits(165001)));
+        QCOMPARE(path.id->AsInteger(), 4); // a failed search leaves the cursor
+
+        // A new filter changes the view of an open dataset.
+        path.data->setFilter("AJCI_FECINI = '2026-12-15'");
+        QCOMPARE(path.data->RecordCount(), 1);
+        QCOMPARE(path.id->AsInteger(), 2);
+        path.data->setFiltered(false);
+        QCOMPARE(path.data->RecordCount(), 4);
+    }
+
+    void filterTextsRefused_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("regional date") << "AJCI_FECINI = '14/12/2026'" << "Filter: '14/12/2026' is not a date";
+        QTest::newRow("other operator") << "AJCI_FECINI > '2026-12-14'" << "Filter expression not understood: AJCI_FECINI > '2026-12-14'";
+        QTest::newRow("unknown field") << "NOPE = 1" << "Filter names an unknown field: NOPE";
+        QTest::newRow("two conditions") << "AJCI_ID = 1 or AJCI_ID = 2" << "Filter expression not understood: AJCI_ID = 1 or AJCI_ID = 2";
+        QTest::newRow("text on a number") << "AJCI_PORC = 'x'" << "Filter: 'x' cannot be compared with field 'AJCI_PORC'";
+    }
+    void filterTextsRefused()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, message);
+        CompanyFixture company;
+        auto c = company.connect();
+        AdjustmentPath path(*c);
+        path.data->setFilter(filter);
+        path.data->setFiltered(true);
+        try {
+            path.data->Open();
+            QFAIL("the filter was accepted");
+        } catch (const EDatabaseError &e) {
+            QCOMPARE(e.Message(), message);
+        }
+        QVERIFY(!path.data->Active());
+        QVERIFY(!path.sqlTable->Active());
+    }
+
+    // The required-field check of a post goes through OnPostError, whose answer
+    // decides: fail lets the error go on, abort turns it into the silent abort
+    // with the row still being inserted, retry runs the check again.
+    void requiredFieldThroughPostError_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::newRow("daFail") << int(daFail);
+        QTest::newRow("daAbort") << int(daAbort);
+        QTest::newRow("daRetry") << int(daRetry);
+    }
+    void requiredFieldThroughPostError()
+    {
+        QFETCH(int, action);
+        CompanyFixture company;
+        auto c = company.connect();
+        AdjustmentPath path(*c);
+        path.data->Open();
+        QStringList messages;
+        path.data->OnPostError = [&](TClientDataSet *ds, EDatabaseError &e, TDataAction &a) {
+            QCOMPARE(ds, path.data);
+            QCOMPARE(a, daFail);
+            messages << e.Message();
+            a = TDataAction(action);
+            if (a == daRetry)
+                path.id->setAsInteger(0); // the handler mends the row, then the check runs again
+        };
+        path.data->Insert();
+        path.porc->setAsFixed(Fixed4::fromWhole(19));
+        QString raised = "nothing";
+        try {
+            path.data->Post();
+        } catch (const EAbort &) {
+            raised = "abort";
+        } catch (const EDatabaseError &e) {
+            raised = e.Message();
+        }
+        QCOMPARE(messages, QStringList{"Field 'AJCI_ID' must have a value"});
+        if (action == daFail) {
+            QCOMPARE(raised, QStringLiteral("Field 'AJCI_ID' must have a value"));
+            QCOMPARE(path.data->State(), TDataSetState::dsInsert);
+        } else if (action == daAbort) {
+            QCOMPARE(raised, QStringLiteral("abort"));
+            QCOMPARE(path.data->State(), TDataSetState::dsInsert);
+            QCOMPARE(path.porc->AsFixed(), Fixed4::fromWhole(19)); // the values entered stay
+            QCOMPARE(path.data->ChangeCount(), 0);
+        } else {
+            QCOMPARE(raised, QStringLiteral("nothing"));
+            QCOMPARE(path.data->State(), TDataSetState::dsBrowse);
+            QCOMPARE(path.data->ChangeCount(), 1);
+        }
+    }
+
+    // Edit and delete run their checks under their own events; an error that is
+    // no database error never reaches an event.
+    void editAndDeleteEvents()
+    {
+        CompanyFixture company;
+        auto c = company.connect();
+        seedTable(*c, {"1, '2026-12-14', '2026-12-31', 19, 0.8, null"});
+        AdjustmentPath path(*c);
+        path.data->Open();
+        path.data->ReadOnly = true;
+        QStringList calls;
+        auto record = [&](const char *which) {
+            return [&calls, which](TClientDataSet *, EDatabaseError &e, TDataAction &a) {
+                calls << QString(which) + ": " + e.Message();
+                a = daAbort;
+            };
+        };
+        path.data->OnEditError = record("edit");
+        path.data->OnDeleteError = record("delete");
+        QVERIFY_THROWS_EXCEPTION(EAbort, path.data->Edit());
+        QCOMPARE(path.data->State(), TDataSetState::dsBrowse);
+        QVERIFY_THROWS_EXCEPTION(EAbort, path.data->Delete());
+        QCOMPARE(path.data->RecordCount(), 1);
+        QCOMPARE(calls, QStringList({"edit: CAjuste: Cannot modify a read-only dataset",
+                                     "delete: CAjuste: Cannot modify a read-only dataset"}));
+        path.data->ReadOnly = false;
+
+        // An error of another kind goes past the event unchanged.
+        path.data->OnPostError = [&](TClientDataSet *, EDatabaseError &, TDataAction &) { calls << "post"; };
+        path.data->Edit();
+        path.data->AfterInsert = [](TClientDataSet *) { throw std::runtime_error("not a database error"); };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, path.data->Insert());
+        QCOMPARE(calls.size(), 2);
+
+        // Deleting in an empty view is no delete error either.
+        path.data->AfterInsert = nullptr;
+        path.data->Delete(); // cancels the insert
+        path.data->Delete();
+        QVERIFY(path.data->IsEmpty());
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, path.data->Delete());
+        QCOMPARE(calls.size(), 2);
+    }
+
+    // Leaving edit or insert state by moving, inserting or applying posts a
+    // changed row and cancels an unchanged one.
+    void implicitPost()
+    {
+        CompanyFixture company;
+        auto c = company.connect();
+        seedTable(*c, {"1, '2026-12-14', '2026-12-31', 19, 0.8, null", "2, '2026-12-14', '2026-12-31', 5, 0.8, null"});
+        AdjustmentPath path(*c);
+        path.data->Open();
+
+        path.data->Edit();
+        path.factor->setAsFixed(Fixed4::fromUnits(9000));
+        path.data->Next(); // posts the change
+        QCOMPARE(path.data->ChangeCount(), 1);
+        QCOMPARE(path.data->State(), TDataSetState::dsBrowse);
+
+        path.data->Insert(); // an unchanged new row...
+        QCOMPARE(path.data->RecordCount(), 3);
+        path.data->First(); // ...is cancelled by the move
+        QCOMPARE(path.data->RecordCount(), 2);
+        QCOMPARE(path.data->ChangeCount(), 1);
+
+        path.data->Insert();
+        path.id->setAsInteger(0);
+        path.fecIni->setAsDate(kDay);
+        path.data->Insert(); // posts the first new row, starts another
+        QCOMPARE(path.data->ChangeCount(), 2);
+        path.id->setAsInteger(0);
+        QCOMPARE(path.data->ApplyUpdates(0), 0); // posts the second, then applies all three
+        QCOMPARE(path.data->ChangeCount(), 0);
+        QCOMPARE(queryRows(*c, "select AJCI_FACTOR from AJUSTE_CIERRE where AJCI_ID = 1"), QStringList{"0.9000"});
+        QCOMPARE(queryValue(*c, "select count(*) from AJUSTE_CIERRE"), QStringLiteral("4"));
+    }
+
+    // Field values are held as their field's type: a date keeps the day only,
+    // a text is cut to its size, a wrong value is refused with a clear error.
+    void fieldValues()
+    {
+        CompanyFixture company;
+        auto c = company.connect();
+        AdjustmentPath path(*c);
+        path.data->Open();
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, path.porc->setAsFixed(Fixed4::fromWhole(1))); // browse state
+        path.data->Insert();
+        path.fecIni->setValue(QDateTime(kOtherDay, QTime(13, 45)));
+        QCOMPARE(path.fecIni->Value(), Variant(kOtherDay));
+        path.prefNo->setAsString("ABCDEF");
+        QCOMPARE(path.prefNo->AsString(), QStringLiteral("ABCD"));
+        path.porc->setAsString("16.5");
+        QCOMPARE(path.porc->AsFixed(), Fixed4::fromUnits(165000));
+        QCOMPARE(path.porc->AsString(), QStringLiteral("16.5"));
+        try {
+            path.id->setAsString("doce");
+            QFAIL("a text went into an integer");
+        } catch (const EDatabaseError &e) {
+            QCOMPARE(e.Message(), QStringLiteral("'doce' is not a valid value for field 'AJCI_ID'"));
+        }
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, path.id->setAsInteger(1LL << 40));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, path.porc->setAsString("1e3"));
+        try {
+            path.data->FieldByName("AJCI_NOPE");
+            QFAIL("an unknown field was found");
+        } catch (const EDatabaseError &e) {
+            QCOMPARE(e.Message(), QStringLiteral("CAjuste: Field 'AJCI_NOPE' not found"));
+        }
+        path.data->Cancel();
+        QVERIFY(path.data->IsEmpty());
+    }
+
+    // Fields made from the columns of a query, read by position.
+    void fieldsFromColumns()
+    {
+        CompanyFixture company;
+        auto c = company.connect();
+        execSql(*c, {"insert into TARIFA_IVA (TAIV_CODIGO, TAIV_PORC) values ('A', 19)",
+                     "insert into TARIFA_IVA (TAIV_CODIGO, TAIV_PORC) values ('B', null)",
+                     "insert into TARIFA_IVA (TAIV_CODIGO, TAIV_PORC) values ('C', 19)"});
+        QObject owner;
+        auto *q = new TSQLQuery(&owner);
+        q->setSQLConnection(c.get());
+        auto *p = new TDataSetProvider(&owner);
+        p->setObjectName("Ptarifiva");
+        p->setDataSet(q);
+        p->Options = poAllowCommandText;
+        auto *rates = new TClientDataSet(&owner);
+        rates->ProviderName = "Ptarifiva";
+        rates->CommandText = "SELECT DISTINCT TAIV_PORC FROM TARIFA_IVA";
+        rates->Open();
+        QCOMPARE(rates->FieldCount(), 1);
+        QCOMPARE(rates->Fields(0)->DataType(), TFieldType::ftFMTBcd);
+        QStringList seen;
+        for (; !rates->Eof(); rates->Next())
+            seen << (rates->Fields(0)->IsNull() ? QString("null") : fixedToText(rates->Fields(0)->AsFixed()));
+        seen.sort();
+        QCOMPARE(seen, QStringList({"19.0000", "null"}));
+
+        // A provider that does not allow command text refuses one.
+        p->Options = 0;
+        rates->Close();
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, rates->Open());
+    }
+
+    // A posting procedure's work stays done once its result is closed.
+    void procedureWorkStaysAfterClose()
+    {
+        CompanyFixture company(true);
+        auto c = company.connect();
+        QObject owner;
+        auto *q = new TSQLQuery(&owner);
+        q->setSQLConnection(c.get());
+        auto *p = new TDataSetProvider(&owner);
+        p->setObjectName("PRepArticulos");
+        p->setDataSet(q);
+        p->Options = poAllowCommandText;
+        auto *posting = new TClientDataSet(&owner);
+        posting->ProviderName = "PRepArticulos";
+        posting->PacketRecords = 1000;
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        posting->CommandText = "select * from contado_rosquel('" + today + "', '" + today + "')";
+        posting->Open();
+        QVERIFY(!posting->IsEmpty());
+        posting->Close();
+
+        auto other = company.connect(); // a second attachment sees the committed work
+        QVERIFY(queryValue(*other, "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1").toInt() > 0);
+        other->Close();
+        posting->Open();
+        QVERIFY(posting->IsEmpty()); // nothing is left to post
+        posting->Close();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestClientDataSet)
+#include "tst_client_dataset.moc"

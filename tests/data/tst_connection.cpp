@@ -1,0 +1,185 @@
+// The connection: its parameter list, the settings checked before it attaches,
+// the errors of a refused attach, and the transactions it starts.
+
+#include "company_fixture.h"
+#include "sql_helpers.h"
+
+#include "data/db_errors.h"
+
+#include <QTest>
+
+using namespace quenlith;
+using namespace quenlith::test;
+
+class TestConnection : public QObject {
+    Q_OBJECT
+private slots:
+    void paramsWrittenByName()
+    {
+        TStrings params(QStringList{"DriverName=Interbase", "Database=old", "Password=", "User_Name=sysdba"});
+        params.SetValues("Database", "srv/datos/01/teravon.fdb");
+        params.SetValues("password", "secret"); // replaces Password in place, under the new name
+        params.SetValues("Extra", "1");
+        QCOMPARE(params.lines(), QStringList({"DriverName=Interbase", "Database=srv/datos/01/teravon.fdb",
+                                              "password=secret", "User_Name=sysdba", "Extra=1"}));
+        QCOMPARE(params.Values("PASSWORD"), QStringLiteral("secret"));
+        QCOMPARE(params.Values("missing"), QString());
+        QVERIFY(paramIsTrue(" true "));
+        QVERIFY(!paramIsTrue("yes"));
+    }
+
+    void openErrors_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no driver") << "DriverName" << "" << "Missing DriverName property";
+        QTest::newRow("no driver library") << "LibraryName" << "" << "DLL/Shared Library Name not Set";
+        QTest::newRow("no client library") << "VendorLib" << "" << "DLL/Shared Library Name not Set";
+        QTest::newRow("no database") << "Database" << "" << "Missing Database property";
+        QTest::newRow("blank database") << "Database" << " \t " << "Missing Database property";
+        QTest::newRow("client library missing") << "VendorLib" << "libnotthere.so.9" << "Unable to Load libnotthere.so.9";
+        QTest::newRow("library without entry") << "VendorLib" << "libz.so.1"
+                                               << "Unable to Find Procedure fb_get_master_interface";
+    }
+    void openErrors()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        TSQLConnection c;
+        configureConnection(c, "/nonexistent/teravon.fdb");
+        if (setting == "DriverName")
+            c.DriverName = value;
+        else if (setting == "LibraryName")
+            c.LibraryName = value;
+        else if (setting == "VendorLib")
+            c.VendorLib = value;
+        else
+            c.Params.SetValues(setting, value);
+        try {
+            c.Open();
+            QFAIL("the connection opened");
+        } catch (const EDatabaseError &e) {
+            QCOMPARE(e.Message(), message);
+        }
+        QVERIFY(!c.Connected());
+    }
+
+    void missingDatabaseFile()
+    {
+        TSQLConnection c;
+        configureConnection(c, QDir::tempPath() + "/no-such-folder-quenlith/datos/01/teravon.fdb");
+        try {
+            c.Open();
+            QFAIL("the connection opened");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().startsWith("dbExpress Error: [0x0015]: Connection failed\r\nSQL Server Error: "),
+                     qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains("no-such-folder-quenlith"), qPrintable(e.Message()));
+        }
+    }
+
+    void pathTrimmedAndReopened()
+    {
+        CompanyFixture company;
+        TSQLConnection c;
+        configureConnection(c, "  " + company.path() + "\t\r\n");
+        c.Open();
+        QVERIFY(c.Connected());
+        QCOMPARE(queryValue(c, "select count(*) from AJUSTE_CIERRE"), QStringLiteral("0"));
+        c.Close();
+        QVERIFY(!c.Connected());
+        c.Close(); // closing a closed connection does nothing
+        c.Open();
+        QVERIFY(c.Connected());
+    }
+
+    void closingClosesQueries()
+    {
+        CompanyFixture company;
+        auto c = company.connect();
+        TSQLQuery q;
+        q.setSQLConnection(c.get());
+        q.SQL = "select * from rdb$relations";
+        q.Open();
+        QVERIFY(q.Active());
+        c->Close();
+        QVERIFY(!q.Active());
+    }
+
+    // Isolation and lock waits as the transaction's own monitoring row reports them.
+    void transactionSettings_data()
+    {
+        QTest::addColumn<QString>("isolation");
+        QTest::addColumn<QString>("waitOnLocks");
+        QTest::addColumn<QString>("expected"); // MON$ISOLATION_MODE|MON$LOCK_TIMEOUT
+        QTest::newRow("as installed") << "ReadCommited" << "True" << "2|-1";
+        QTest::newRow("any other word") << "Serializable" << "true" << "2|-1";
+        QTest::newRow("repeatable read") << "RepeatableRead" << "TRUE" << "1|-1";
+        QTest::newRow("dirty read") << "dirtyread" << " True " << "2|-1";
+        QTest::newRow("no waiting") << "ReadCommited" << "False" << "2|0";
+        QTest::newRow("not quite true") << "ReadCommited" << "Yes" << "2|0";
+    }
+    void transactionSettings()
+    {
+        QFETCH(QString, isolation);
+        QFETCH(QString, waitOnLocks);
+        QFETCH(QString, expected);
+        CompanyFixture company;
+        auto c = company.connect();
+        c->Params.SetValues("Interbase TransIsolation", isolation);
+        c->Params.SetValues("WaitOnLocks", waitOnLocks);
+        QCOMPARE(queryRows(*c, "select MON$ISOLATION_MODE, MON$LOCK_TIMEOUT from MON$TRANSACTIONS "
+                               "where MON$TRANSACTION_ID = CURRENT_TRANSACTION"),
+                 QStringList{expected});
+    }
+
+    // Only a server refuses a login or fails to answer.
+    void serverRefusals_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("wrongPassword");
+        QTest::addColumn<QString>("serverText");
+        QTest::newRow("wrong password") << "localhost:" << true << "Your user name and password are not defined";
+        QTest::newRow("nobody listening") << "localhost/1:" << false << "Unable to complete network request to host";
+    }
+    void serverRefusals()
+    {
+        QUENLITH_REQUIRE_SERVER();
+        QFETCH(QString, where);
+        QFETCH(bool, wrongPassword);
+        QFETCH(QString, serverText);
+        QTemporaryDir dir;
+        TSQLConnection c;
+        configureConnection(c, where + dir.filePath("teravon.fdb"), serverUser(),
+                            wrongPassword ? serverPassword() + "x" : serverPassword());
+        try {
+            c.Open();
+            QFAIL("the connection opened");
+        } catch (const EDatabaseError &e) {
+            const QString prefix = "dbExpress Error: [0x0015]: Connection failed\r\nSQL Server Error: ";
+            QVERIFY2(e.Message().startsWith(prefix + serverText), qPrintable(e.Message()));
+            QVERIFY2(!e.Message().contains(serverPassword()), "the password reached the message");
+        }
+    }
+
+    void serverConnects()
+    {
+        QUENLITH_REQUIRE_SERVER();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("teravon.fdb");
+        qputenv("ISC_USER", serverUser().toLocal8Bit());
+        qputenv("ISC_PASSWORD", serverPassword().toLocal8Bit());
+        QString output;
+        QCOMPARE(runCreateCompany({"localhost:" + path}, &output), 0);
+        TSQLConnection c;
+        configureConnection(c, "localhost:" + path, serverUser(), serverPassword());
+        c.Open();
+        QCOMPARE(queryValue(c, "select count(*) from TARIFA_IVA"), QStringLiteral("0"));
+        c.Close();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConnection)
+#include "tst_connection.moc"

@@ -1,0 +1,438 @@
+// The registry: TRegistry over a registry export file, read the way the
+// program reads its install directory.
+
+#include "os/registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace quenlith;
+
+namespace {
+
+const QString ProgramKey = QStringLiteral("\\Software\\Brusk\\TeravonERP2017");
+const QString Section = QStringLiteral("[HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017]\r\n");
+
+QByteArray Version5(const QString &body)
+{
+    return (QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n") + body).toUtf8();
+}
+
+QByteArray Regedit4(const QString &body)
+{
+    return (QStringLiteral("REGEDIT4\r\n\r\n") + body).toUtf8();
+}
+
+// As regedit writes it: UTF-16LE with a byte-order mark.
+QByteArray Utf16File(const QString &text)
+{
+    QByteArray bytes("\xFF\xFE");
+    for (const QChar c : text) {
+        bytes.append(static_cast<char>(c.unicode() & 0xFF));
+        bytes.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+// Bytes as a .reg hex list: "41,00,42,00".
+QString HexList(const QByteArray &bytes)
+{
+    QStringList items;
+    for (const char byte : bytes)
+        items << QStringLiteral("%1").arg(static_cast<uchar>(byte), 2, 16, QLatin1Char('0'));
+    return items.join(QLatin1Char(','));
+}
+
+QByteArray Utf16Bytes(const QString &text)
+{
+    return Utf16File(text).mid(2);
+}
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Points QUENLITH_REGISTRY at a file of a temporary directory while it lives.
+class RegistryFile {
+public:
+    RegistryFile() : path_(dir_.filePath(QStringLiteral("registry.reg")))
+    {
+        qputenv("QUENLITH_REGISTRY", QFile::encodeName(path_));
+    }
+    ~RegistryFile() { qunsetenv("QUENLITH_REGISTRY"); }
+    bool Write(const QByteArray &bytes) const { return WriteFile(path_, bytes); }
+    const QString &path() const { return path_; }
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+// What the program does to find its install directory.
+struct Lookup {
+    bool opened = false;
+    QString text;
+    QString error;
+};
+
+Lookup ReadDirectorio(const QString &key = ProgramKey, const QString &name = QStringLiteral("Directorio"))
+{
+    Lookup lookup;
+    TRegistry reg(KEY_READ);
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    lookup.opened = reg.OpenKey(key, false);
+    if (lookup.opened) {
+        try {
+            lookup.text = reg.ReadString(name);
+        } catch (const ERegistryException &e) {
+            lookup.error = e.Message();
+        }
+    }
+    return lookup;
+}
+
+} // namespace
+
+class RegistryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readValue_data();
+    void readValue();
+    void missingFile();
+    void notARegularFile();
+    void sizeLimit();
+    void readAfreshOnEachOpen();
+    void neverCreatesKeys();
+    void writeAccessRefused();
+    void relativeKeys();
+    void rootKeyChoosesTheSection();
+    void closedKeyReadsNothing();
+    void errorIsTheLibraryException();
+    void parseErrorNamesTheLine();
+    void filePathFromEnvironment();
+};
+
+void RegistryTest::readValue_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("error");
+
+    const QString dir = QStringLiteral("Directorio");
+    const QString invalid = QStringLiteral("Invalid data type for 'Directorio'");
+    auto row = [&](const char *title, const QByteArray &file, bool opens, const QString &expected,
+                   const QString &error = QString(), const QString &key = ProgramKey) {
+        QTest::newRow(title) << file << key << dir << opens << expected << error;
+    };
+
+    row("string", Version5(Section + R"("Directorio"="/opt/teravon")"), true, "/opt/teravon");
+    row("string in a REGEDIT4 file", Regedit4(Section + R"("Directorio"="/opt/teravon")"), true, "/opt/teravon");
+    row("string ending in a backslash", Version5(Section + R"("Directorio"="C:\\Teravon\\")"), true,
+        QStringLiteral("C:\\Teravon\\"));
+    row("escaped backslashes and quotes",
+        Version5(Section + R"("Directorio"="C:\\Program Files\\\"Q\"")"), true,
+        QStringLiteral("C:\\Program Files\\\"Q\""));
+    row("lone backslash kept", Version5(Section + R"("Directorio"="C:\Teravon")"), true,
+        QStringLiteral("C:\\Teravon"));
+    row("expandable string, not expanded",
+        Version5(Section + "\"Directorio\"=hex(2):" + HexList(Utf16Bytes(QStringLiteral("%HOME%\\teravon")) + QByteArray(2, '\0'))),
+        true, QStringLiteral("%HOME%\\teravon"));
+    row("expandable string in a REGEDIT4 file (8-bit)",
+        Regedit4(Section + "\"Directorio\"=hex(2):" + HexList(QByteArray("$HOME/teravon\0", 14))), true,
+        QStringLiteral("$HOME/teravon"));
+    row("expandable string, 8-bit Latin-1 byte",
+        Regedit4(Section + "\"Directorio\"=hex(2):" + HexList(QByteArray("/opt/caf\xE9\0", 10))), true,
+        QStringLiteral("/opt/café"));
+    row("expandable string, UTF-16 beyond ASCII",
+        Version5(Section + "\"Directorio\"=hex(2):" + HexList(Utf16Bytes(QStringLiteral("/srv/Compañía")))), true,
+        QStringLiteral("/srv/Compañía"));
+    row("zero character ends the text",
+        Version5(Section + "\"Directorio\"=hex(2):" + HexList(Utf16Bytes(QString::fromUtf16(u"/a\0/b", 5)))), true,
+        QStringLiteral("/a"));
+    row("string as hex(1)",
+        Version5(Section + "\"Directorio\"=hex(1):" + HexList(Utf16Bytes(QStringLiteral("/opt/t")) + QByteArray(2, '\0'))),
+        true, QStringLiteral("/opt/t"));
+    row("empty string", Version5(Section + R"("Directorio"="")"), true, QString());
+    row("empty expandable string", Version5(Section + R"("Directorio"=hex(2):)"), true, QString());
+    row("expandable string of one zero character", Version5(Section + R"("Directorio"=hex(2):00,00)"), true, QString());
+    row("empty binary: empty text, no error", Version5(Section + R"("Directorio"=hex:)"), true, QString());
+    row("empty hex(4): empty text, no error", Version5(Section + R"("Directorio"=hex(4):)"), true, QString());
+    row("value missing", Version5(Section + R"("Otro"="x")"), true, QString());
+    row("key without values", Version5(Section), true, QString());
+    row("dword", Version5(Section + R"("Directorio"=dword:00000001)"), true, QString(), invalid);
+    row("dword of zero", Version5(Section + R"("Directorio"=dword:0)"), true, QString(), invalid);
+    row("binary", Version5(Section + R"("Directorio"=hex:2f,6f,70,74)"), true, QString(), invalid);
+    row("multi-string", Version5(Section + R"("Directorio"=hex(7):41,00,00,00,00,00)"), true, QString(), invalid);
+    row("qword", Version5(Section + R"("Directorio"=hex(b):01,00,00,00,00,00,00,00)"), true, QString(), invalid);
+    row("key missing", Version5(QStringLiteral("[HKEY_LOCAL_MACHINE\\Software\\Brusk\\Otro]\r\n\"Directorio\"=\"/x\"")),
+        false, QString());
+    row("key under another root",
+        Version5(QStringLiteral("[HKEY_CURRENT_USER\\Software\\Brusk\\TeravonERP2017]\r\n\"Directorio\"=\"/x\"")),
+        false, QString());
+    row("garbage file", QByteArray("\x00\x01\x02 hello \xFF\xFE\xFD", 13), false, QString());
+    row("empty file", QByteArray(), false, QString());
+    row("header missing", (Section + R"("Directorio"="/opt/teravon")").toUtf8(), false, QString());
+    row("wrong header", ("REGEDIT5\r\n" + Section + R"("Directorio"="/opt/teravon")").toUtf8(), false, QString());
+    row("malformed line", Version5(Section + "\"Directorio\"=\"/opt/teravon\"\r\nthis is no value\r\n"), false, QString());
+    row("unterminated text", Version5(Section + "\"Directorio\"=\"/opt/teravon\r\n"), false, QString());
+    row("bad hex item", Version5(Section + "\"Directorio\"=hex(2):41,0g\r\n"), false, QString());
+    row("dword too long", Version5(Section + "\"Directorio\"=dword:123456789\r\n"), false, QString());
+    row("value before the first key", Version5("\"Directorio\"=\"/x\"\r\n" + Section), false, QString());
+    row("unknown root key", Version5("[HKEY_NOWHERE\\Software]\r\n" + Section + R"("Directorio"="/x")"), false, QString());
+    row("UTF-16LE file, as regedit writes it",
+        Utf16File("Windows Registry Editor Version 5.00\r\n\r\n" + Section + "\"Directorio\"=\"/srv/Compañía\"\r\n"), true,
+        QStringLiteral("/srv/Compañía"));
+    row("UTF-16LE file without byte-order mark",
+        Utf16File("Windows Registry Editor Version 5.00\r\n\r\n" + Section + "\"Directorio\"=\"/opt/t\"\r\n").mid(2), true,
+        QStringLiteral("/opt/t"));
+    row("UTF-8 file with byte-order mark",
+        "\xEF\xBB\xBF" + Version5(Section + "\"Directorio\"=\"/srv/Compañía\""), true, QStringLiteral("/srv/Compañía"));
+    row("8-bit REGEDIT4 file", QByteArray("REGEDIT4\r\n\r\n") + Section.toLatin1() + "\"Directorio\"=\"/opt/caf\xE9\"\r\n",
+        true, QStringLiteral("/opt/café"));
+    row("key names without regard to case",
+        Version5(QStringLiteral("[hkey_local_machine\\SOFTWARE\\brusk\\teravonerp2017]\r\n\"Directorio\"=\"/opt/t\"")), true,
+        QStringLiteral("/opt/t"));
+    row("key asked in another case", Version5(Section + R"("Directorio"="/opt/t")"), true, QStringLiteral("/opt/t"),
+        QString(), QStringLiteral("\\SOFTWARE\\BRUSK\\teravonerp2017"));
+    row("value names without regard to case", Version5(Section + R"("DIRECTORIO"="/opt/t")"), true, QStringLiteral("/opt/t"));
+    row("short root name", Version5(QStringLiteral("[HKLM\\Software\\Brusk\\TeravonERP2017]\r\n\"Directorio\"=\"/opt/t\"")),
+        true, QStringLiteral("/opt/t"));
+    row("section with a trailing backslash",
+        Version5(QStringLiteral("[HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017\\]\r\n\"Directorio\"=\"/opt/t\"")),
+        true, QStringLiteral("/opt/t"));
+    row("continuation lines",
+        Version5(Section + "\"Directorio\"=hex(2):2f,00,6f,00,\\\r\n  70,00,74,00,\\\r\n  00,00\r\n"), true,
+        QStringLiteral("/opt"));
+    row("comments, blank lines and LF line ends",
+        Version5(QStringLiteral("; install\n\n") + Section + "; the directory\n\n\"Directorio\"=\"/opt/t\" ; here\n\n"), true,
+        QStringLiteral("/opt/t"));
+    row("blanks around the equals sign", Version5(Section + R"("Directorio" = "/opt/t")"), true, QStringLiteral("/opt/t"));
+    row("later value replaces the earlier",
+        Version5(Section + "\"Directorio\"=dword:1\r\n\"Directorio\"=\"/opt/t\"\r\n"), true, QStringLiteral("/opt/t"));
+    row("key given twice keeps both values",
+        Version5(Section + "\"Directorio\"=\"/opt/t\"\r\n[HKEY_LOCAL_MACHINE\\Software\\Other]\r\n" + Section + "\"Otro\"=\"x\"\r\n"),
+        true, QStringLiteral("/opt/t"));
+    row("value removed", Version5(Section + "\"Directorio\"=\"/opt/t\"\r\n\"Directorio\"=-\r\n"), true, QString());
+    row("key deleted", Version5(Section + "\"Directorio\"=\"/opt/t\"\r\n[-HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017]\r\n"),
+        false, QString());
+    row("key above deleted", Version5(Section + "\"Directorio\"=\"/opt/t\"\r\n[-HKEY_LOCAL_MACHINE\\Software\\Brusk]\r\n"),
+        false, QString());
+    row("deletion section alone", Version5(QStringLiteral("[-HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017]\r\n")),
+        false, QString());
+    row("deleted, then given again",
+        Version5("[-HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017]\r\n\"Directorio\"=dword:1\r\n" + Section +
+                 "\"Directorio\"=\"/opt/t\"\r\n"),
+        true, QStringLiteral("/opt/t"));
+    row("values under a deletion section are not read",
+        Version5(Section + "\"Directorio\"=\"/opt/t\"\r\n[-HKEY_LOCAL_MACHINE\\Software\\Brusk\\Otro]\r\n\"Directorio\"=dword:1\r\n"),
+        true, QStringLiteral("/opt/t"));
+    row("key that exists because a key below it does", Version5(Section + R"("Directorio"="/opt/t")"), true, QString(),
+        QString(), QStringLiteral("\\Software\\Brusk"));
+    row("key below the program key missing", Version5(Section + R"("Directorio"="/opt/t")"), false, QString(),
+        QString(), ProgramKey + QStringLiteral("\\Sub"));
+
+    QTest::newRow("default value")
+        << Version5(Section + "@=\"/opt/default\"\r\n\"Directorio\"=\"/opt/t\"\r\n") << ProgramKey << QString() << true
+        << QStringLiteral("/opt/default") << QString();
+}
+
+void RegistryTest::readValue()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, key);
+    QFETCH(QString, name);
+    QFETCH(bool, opens);
+    QFETCH(QString, expected);
+    QFETCH(QString, error);
+
+    RegistryFile registry;
+    QVERIFY(registry.Write(file));
+
+    const Lookup lookup = ReadDirectorio(key, name);
+    QCOMPARE(lookup.opened, opens);
+    QCOMPARE(lookup.error, error);
+    QCOMPARE(lookup.text, expected);
+}
+
+void RegistryTest::missingFile()
+{
+    RegistryFile registry; // never written
+    QVERIFY(!ReadDirectorio().opened);
+    QVERIFY(!LoadRegistryFile(registry.path()).has_value());
+}
+
+void RegistryTest::notARegularFile()
+{
+    RegistryFile registry;
+    QVERIFY(QDir().mkpath(registry.path()));
+    QVERIFY(!ReadDirectorio().opened);
+    QVERIFY(QDir().rmdir(registry.path()));
+
+    // A FIFO would block a plain open until someone writes to it.
+    QCOMPARE(::mkfifo(QFile::encodeName(registry.path()).constData(), 0600), 0);
+    QVERIFY(!ReadDirectorio().opened);
+}
+
+void RegistryTest::sizeLimit()
+{
+    RegistryFile registry;
+    const QByteArray head = Version5(Section + "\"Directorio\"=\"/opt/t\"\r\n");
+    const QByteArray comment("; padding\r\n");
+    QByteArray file = head;
+    file += comment.repeated((RegistryFileSizeLimit - head.size()) / comment.size());
+    file += QByteArray(RegistryFileSizeLimit - file.size(), ' ');
+    QCOMPARE(file.size(), RegistryFileSizeLimit);
+
+    QVERIFY(registry.Write(file));
+    QCOMPARE(ReadDirectorio().text, QStringLiteral("/opt/t"));
+
+    QVERIFY(registry.Write(file + ' '));
+    QVERIFY(!ReadDirectorio().opened);
+}
+
+void RegistryTest::readAfreshOnEachOpen()
+{
+    RegistryFile registry;
+    QVERIFY(registry.Write(Version5(Section + R"("Directorio"="/first")")));
+    QCOMPARE(ReadDirectorio().text, QStringLiteral("/first"));
+    QVERIFY(registry.Write(Version5(Section + R"("Directorio"="/second")")));
+    QCOMPARE(ReadDirectorio().text, QStringLiteral("/second"));
+    QVERIFY(QFile::remove(registry.path()));
+    QVERIFY(!ReadDirectorio().opened);
+}
+
+void RegistryTest::neverCreatesKeys()
+{
+    RegistryFile registry;
+    const QByteArray file = Version5(Section + R"("Directorio"="/opt/t")");
+    QVERIFY(registry.Write(file));
+
+    TRegistry reg(KEY_READ);
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    QVERIFY(!reg.OpenKey(ProgramKey, true));
+    QVERIFY(!reg.OpenKey(QStringLiteral("\\Software\\Brusk\\Nueva"), true));
+    QVERIFY(!reg.OpenKey(QStringLiteral("\\Software\\Brusk\\Nueva"), false));
+
+    QFile check(registry.path());
+    QVERIFY(check.open(QIODevice::ReadOnly));
+    QCOMPARE(check.readAll(), file);
+}
+
+void RegistryTest::writeAccessRefused()
+{
+    RegistryFile registry;
+    QVERIFY(registry.Write(Version5(Section + R"("Directorio"="/opt/t")")));
+
+    TRegistry reg(KEY_ALL_ACCESS);
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    QVERIFY(!reg.OpenKey(ProgramKey, false));
+    reg.SetAccess(KEY_WRITE);
+    QVERIFY(!reg.OpenKey(ProgramKey, false));
+
+    QVERIFY(reg.OpenKeyReadOnly(ProgramKey));
+    QCOMPARE(reg.Access(), KEY_READ);
+    QCOMPARE(reg.ReadString(QStringLiteral("Directorio")), QStringLiteral("/opt/t"));
+}
+
+void RegistryTest::relativeKeys()
+{
+    RegistryFile registry;
+    QVERIFY(registry.Write(Version5(Section + "\"Directorio\"=\"/opt/t\"\r\n" +
+                                    "[HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017\\Sub]\r\n\"Directorio\"=\"/sub\"\r\n")));
+
+    TRegistry reg(KEY_READ);
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    QVERIFY(reg.OpenKey(QStringLiteral("Software\\Brusk"), false)); // no key open: from the root
+    QCOMPARE(reg.CurrentPath(), QStringLiteral("Software\\Brusk"));
+    QVERIFY(reg.OpenKey(QStringLiteral("TeravonERP2017"), false)); // from the current key
+    QCOMPARE(reg.CurrentPath(), QStringLiteral("Software\\Brusk\\TeravonERP2017"));
+    QCOMPARE(reg.ReadString(QStringLiteral("Directorio")), QStringLiteral("/opt/t"));
+
+    QVERIFY(!reg.OpenKey(QStringLiteral("Missing"), false)); // a failed open keeps the key
+    QCOMPARE(reg.CurrentPath(), QStringLiteral("Software\\Brusk\\TeravonERP2017"));
+    QVERIFY(reg.OpenKey(QStringLiteral("Sub"), false));
+    QCOMPARE(reg.ReadString(QStringLiteral("Directorio")), QStringLiteral("/sub"));
+
+    QVERIFY(reg.OpenKey(ProgramKey, false)); // leading backslash: from the root
+    QCOMPARE(reg.CurrentPath(), QStringLiteral("Software\\Brusk\\TeravonERP2017"));
+    QCOMPARE(reg.ReadString(QStringLiteral("Directorio")), QStringLiteral("/opt/t"));
+}
+
+void RegistryTest::rootKeyChoosesTheSection()
+{
+    RegistryFile registry;
+    QVERIFY(registry.Write(Version5(Section + R"("Directorio"="/opt/t")")));
+
+    TRegistry reg(KEY_READ);
+    QCOMPARE(reg.RootKey(), HKEY_CURRENT_USER);
+    QVERIFY(!reg.OpenKey(ProgramKey, false));
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    QVERIFY(reg.OpenKey(ProgramKey, false));
+    reg.SetRootKey(HKEY_USERS); // closes the key
+    QCOMPARE(reg.CurrentPath(), QString());
+    QCOMPARE(reg.ReadString(QStringLiteral("Directorio")), QString());
+}
+
+void RegistryTest::closedKeyReadsNothing()
+{
+    RegistryFile registry;
+    QVERIFY(registry.Write(Version5(Section + R"("Directorio"="/opt/t")")));
+
+    TRegistry reg(KEY_READ);
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    QCOMPARE(reg.ReadString(QStringLiteral("Directorio")), QString());
+    QVERIFY(reg.OpenKey(ProgramKey, false));
+    reg.CloseKey();
+    QCOMPARE(reg.CurrentPath(), QString());
+    QCOMPARE(reg.ReadString(QStringLiteral("Directorio")), QString());
+}
+
+void RegistryTest::errorIsTheLibraryException()
+{
+    RegistryFile registry;
+    QVERIFY(registry.Write(Version5(Section + R"("Directorio"=dword:00000010)")));
+
+    TRegistry reg(KEY_READ);
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    QVERIFY(reg.OpenKey(ProgramKey, false));
+    try {
+        reg.ReadString(QStringLiteral("Directorio"));
+        QFAIL("a number read as text must raise");
+    } catch (const Exception &e) {
+        QVERIFY(dynamic_cast<const ERegistryException *>(&e) != nullptr);
+        QCOMPARE(e.Message(), QStringLiteral("Invalid data type for 'Directorio'"));
+        QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Invalid data type for 'Directorio'"));
+    }
+}
+
+void RegistryTest::parseErrorNamesTheLine()
+{
+    QString error;
+    const QByteArray file = Version5(Section + "\"Directorio\"=\"/opt/t\"\r\n\"Otro\"=hex:zz\r\n");
+    QVERIFY(!ParseRegistryExport(file, &error).has_value());
+    QVERIFY2(error.startsWith(QStringLiteral("line 5:")), qPrintable(error));
+}
+
+void RegistryTest::filePathFromEnvironment()
+{
+    qunsetenv("QUENLITH_REGISTRY");
+    QCOMPARE(RegistryFilePath(), QStringLiteral("/etc/quenlith/registry.reg"));
+    qputenv("QUENLITH_REGISTRY", "");
+    QCOMPARE(RegistryFilePath(), QStringLiteral("/etc/quenlith/registry.reg"));
+    qputenv("QUENLITH_REGISTRY", "/tmp/other.reg");
+    QCOMPARE(RegistryFilePath(), QStringLiteral("/tmp/other.reg"));
+    qunsetenv("QUENLITH_REGISTRY");
+}
+
+QTEST_GUILESS_MAIN(RegistryTest)
+#include "os_registry_test.moc"

@@ -1,0 +1,74 @@
+#include "company_fixture.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+namespace quenlith::test {
+
+namespace {
+
+// One template per test program and kind, built on first use.
+QString templatePath(bool demo)
+{
+    static QTemporaryDir cache;
+    const QString path = cache.filePath(demo ? QStringLiteral("demo.fdb") : QStringLiteral("plain.fdb"));
+    if (!QFile::exists(path)) {
+        QStringList args{path};
+        if (demo)
+            args << QStringLiteral("--demo");
+        QString output;
+        if (runCreateCompany(args, &output) != 0)
+            qFatal("db/create-company failed: %s", qPrintable(output));
+    }
+    return path;
+}
+
+} // namespace
+
+int runCreateCompany(const QStringList &arguments, QString *output)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("bash"),
+                  QStringList{QStringLiteral(QUENLITH_SOURCE_DIR "/db/create-company")} + arguments);
+    process.waitForFinished(120000);
+    if (output)
+        *output = QString::fromLocal8Bit(process.readAll());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+CompanyFixture::CompanyFixture(bool demo)
+{
+    path_ = dir_.filePath(QStringLiteral("teravon.fdb"));
+    if (!QFile::copy(templatePath(demo), path_))
+        qFatal("cannot copy the template company database to %s", qPrintable(path_));
+    QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+}
+
+void configureConnection(TSQLConnection &c, const QString &database, const QString &user, const QString &password)
+{
+    c.ConnectionName = QStringLiteral("Teravon");
+    c.DriverName = QStringLiteral("Interbase");
+    c.LibraryName = QStringLiteral("dbxfb");
+    c.GetDriverFunc = QStringLiteral("getSQLDriverINTERBASE");
+    c.VendorLib = QStringLiteral("libfbclient.so.2");
+    c.Params = TStrings(QStringList{
+        QStringLiteral("DriverName=Interbase"), QStringLiteral("BlobSize=-1"), QStringLiteral("CommitRetain=False"),
+        QStringLiteral("Database=") + database, QStringLiteral("ErrorResourceFile="), QStringLiteral("LocaleCode=0000"),
+        QStringLiteral("Password=") + password, QStringLiteral("RoleName=RoleName"), QStringLiteral("ServerCharSet="),
+        QStringLiteral("SQLDialect=3"), QStringLiteral("Interbase TransIsolation=ReadCommited"),
+        QStringLiteral("User_Name=") + user, QStringLiteral("WaitOnLocks=True")});
+}
+
+std::unique_ptr<TSQLConnection> CompanyFixture::connect(QObject *owner) const
+{
+    auto c = std::make_unique<TSQLConnection>(owner);
+    configureConnection(*c, path_);
+    return c;
+}
+
+QString serverUser() { return qEnvironmentVariable("QUENLITH_TEST_USER"); }
+QString serverPassword() { return qEnvironmentVariable("QUENLITH_TEST_PASSWORD"); }
+
+} // namespace quenlith::test

@@ -1,0 +1,35 @@
+#include "sql_helpers.h"
+
+namespace quenlith::test {
+
+QStringList queryRows(TSQLConnection &connection, const QString &sql)
+{
+    TSQLQuery query;
+    query.setSQLConnection(&connection);
+    query.SQL = sql;
+    query.Open();
+    std::vector<Row> rows;
+    query.Fetch(-1, rows);
+    QStringList out;
+    for (const Row &row : rows) {
+        QStringList values;
+        for (const Variant &v : row)
+            values.append(variantDebugText(v));
+        out.append(values.join(u'|'));
+    }
+    return out;
+}
+
+QString queryValue(TSQLConnection &connection, const QString &sql)
+{
+    const QStringList rows = queryRows(connection, sql);
+    return rows.isEmpty() ? QStringLiteral("<no row>") : rows.first().section(u'|', 0, 0);
+}
+
+void execSql(TSQLConnection &connection, const QStringList &statements)
+{
+    for (const QString &s : statements)
+        connection.ExecuteDirect(s);
+}
+
+} // namespace quenlith::test

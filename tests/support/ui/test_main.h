@@ -1,0 +1,18 @@
+#pragma once
+// Entry point of a window test: runs the Qt Test object under the program's
+// application object (title "Quenlith"), so that the default exception box,
+// the message boxes and the beeps behave and are recorded as in the program.
+
+#include "ui/application.h"
+
+#include <QTest>
+
+#define QUENLITH_TEST_MAIN(TestObject)                                  \
+    int main(int argc, char **argv)                                     \
+    {                                                                   \
+        quenlith::TApplication app(argc, argv);                         \
+        app.setTitle(QStringLiteral("Quenlith"));                       \
+        TestObject test;                                                \
+        QTEST_SET_MAIN_SOURCE_PATH                                      \
+        return QTest::qExec(&test, argc, argv);                         \
+    }
