@@ -1,11 +1,27 @@
-// The program entry. The window comes next; for now the program only starts
-// the application and ends with code 0.
+// The program entry: the application with its title, the one window, the
+// message loop. The process ends with code 0 however the window was closed.
 
-#include <QApplication>
+#include "quenlithfrm.h"
+
+#include "os/regional_formats.h"
+#include "ui/application.h"
+
+#include <QScreen>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quenlith"));
+    quenlith::InitRegionalFormats();
+    quenlith::TApplication app(argc, argv);
+    app.setTitle(QStringLiteral("Quenlith"));
+    auto *fquenlith = new quenlith::Tfquenlith; // freed when it closes
+    fquenlith->setAttribute(Qt::WA_DeleteOnClose);
+    // Centred on the desktop at every start.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = fquenlith->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        fquenlith->move(frame.topLeft());
+    }
+    fquenlith->show();
+    app.exec();
     return 0;
 }

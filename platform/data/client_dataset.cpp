@@ -413,6 +413,7 @@ void TClientDataSet::CheckBrowseMode()
 {
     if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
         return;
+    notify(TDataEvent::UpdateRecord);
     if (modified_)
         Post();
     else
@@ -502,6 +503,9 @@ void TClientDataSet::Post()
     checkActive();
     if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
         return;
+    notify(TDataEvent::UpdateRecord);
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+        return; // a control cancelled the row
     dispatch(OnPostError, [this] { postStep(); });
     state_ = TDataSetState::dsBrowse;
     modified_ = false;

@@ -70,6 +70,8 @@ public:
     bool IsEmpty() const { return view_.empty(); }
     int RecordCount() const { return static_cast<int>(view_.size()); }
     int RecNo() const { return view_.empty() ? 0 : cursor_ + 1; } // 1-based
+    // Whether every row of the data has been read from the provider.
+    bool AllFetched() const { return !moreToFetch_; }
     void setRecNo(int recNo);
     bool Locate(const QString &fieldName, const Variant &value);
 

@@ -14,7 +14,8 @@ enum class TDataEvent {
     DataSetChange, // opened, closed, rows added or removed, filter changed
     RecordChange,  // a value of the current row changed
     Scroll,        // another row became current
-    StateChange    // browse, edit, insert
+    StateChange,   // browse, edit, insert
+    UpdateRecord   // the row is about to be posted: controls write what they hold into it
 };
 
 // A control that shows a data source's dataset.

@@ -2,6 +2,7 @@
 
 #include "db_errors.h"
 
+#include <cstdlib>
 #include <dlfcn.h>
 #include <map>
 #include <mutex>
@@ -10,14 +11,31 @@ namespace quenlith {
 
 namespace {
 constexpr const char *kEntryName = "fb_get_master_interface";
+
+std::mutex loadMutex;
+std::map<QString, Firebird::IMaster *> loadedClients;
+
+// At the end of the process the engines and the network client stop their
+// threads and close their databases in order, before the runtime goes away.
+void shutDownClients()
+{
+    std::lock_guard lock(loadMutex);
+    for (const auto &[name, master] : loadedClients) {
+        Firebird::IStatus *status = master->getStatus();
+        Firebird::CheckStatusWrapper wrapper(status);
+        Firebird::IProvider *dispatcher = master->getDispatcher();
+        dispatcher->shutdown(&wrapper, 5000, fb_shutrsn_app_stopped);
+        dispatcher->release();
+        status->dispose();
+    }
+    loadedClients.clear();
 }
+} // namespace
 
 Firebird::IMaster *LoadFirebirdClient(const QString &libraryName)
 {
-    static std::mutex mutex;
-    static std::map<QString, Firebird::IMaster *> loaded;
-    std::lock_guard lock(mutex);
-    if (auto it = loaded.find(libraryName); it != loaded.end())
+    std::lock_guard lock(loadMutex);
+    if (auto it = loadedClients.find(libraryName); it != loadedClients.end())
         return it->second;
 
     // A library name without a slash is looked up on the library path only.
@@ -33,7 +51,9 @@ Firebird::IMaster *LoadFirebirdClient(const QString &libraryName)
     Firebird::IMaster *master = entry();
     // The library stays loaded for the life of the process: its engine threads
     // and plugins must not lose their code under them.
-    loaded.emplace(libraryName, master);
+    if (loadedClients.empty())
+        std::atexit(shutDownClients);
+    loadedClients.emplace(libraryName, master);
     return master;
 }
 

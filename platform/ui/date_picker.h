@@ -15,6 +15,11 @@ public:
 
     QDate Date() const { return date(); }
     // setDate() is QDateEdit's own.
+
+protected:
+    // Tab and Shift+Tab leave the picker for the next control, as in any other
+    // field; the parts of the date are reached with the arrow keys.
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 };
 
 } // namespace quenlith

@@ -1,0 +1,232 @@
+// Database error reporting: the hooks on every data component of the window,
+// the message translation, the error log and the error box, with real
+// refusals from a real company database.
+
+#include "window_fixture.h"
+
+#include "errors/error_log.h"
+#include "errors/message_translation.h"
+#include "sql_helpers.h"
+#include "support/ui/test_main.h"
+#include "ui/adv_panel.h"
+#include "ui/application.h"
+#include "ui/panel.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace quenlith;
+using namespace quenlith::test;
+
+namespace {
+const QString kPrimary = QStringLiteral("SQL Server Error: violation of PRIMARY or UNIQUE KEY constraint \"PK\" on table \"T\"");
+
+QStringList logLines(const InstallFixture &install)
+{
+    QFile f(install.installDir() + "/ERRORES.TXT");
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(f.readAll()).split("\r\n");
+}
+} // namespace
+
+class TestErrorReporting : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        TApplication::Instance()->ClearShownBoxes();
+        TApplication::Instance()->ClearBeepCount();
+    }
+
+    void translation_data()
+    {
+        QTest::addColumn<bool>("provider");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("primary key") << true << kPrimary << "Ya existe el registro en la tabla Ajuste";
+        QTest::newRow("foreign key") << true << "SQL Server Error: violation of FOREIGN KEY constraint \"FK\""
+                                     << "Está borrando o insertando un registro en la tabla Ajuste que tiene una relación con otra tabla.";
+        QTest::newRow("behind a prefix line") << true << "Driver says\r\n" + kPrimary << "Driver says\r\n" + kPrimary;
+        QTest::newRow("other case") << true << "SQL Server Error: Violation of PRIMARY key" << "SQL Server Error: Violation of PRIMARY key";
+        QTest::newRow("shorter than 19") << true << "SQL Server Error: " << "SQL Server Error: ";
+        QTest::newRow("provider, empty") << true << "" << "";
+        QTest::newRow("master record") << false << "Cannot delete master record with details"
+                                       << "Error. Borre antes los detalles dependientes del registro.";
+        QTest::newRow("required field") << false << "Field 'AJCI_ID' must have a value" << "Los campos AJCI_ID,  son obligatorios.";
+        QTest::newRow("duplicate key") << false << "key violation." << "Ya existe un registro con el mismo ";
+        QTest::newRow("Key with a capital") << false << "Key violation." << "Key violation.";
+        QTest::newRow("shorter than 3") << false << "Fi" << "Fi";
+        QTest::newRow("client, empty") << false << "" << "";
+        QTest::newRow("client, key words on the provider path") << true << "Field 'X' must have a value" << "Field 'X' must have a value";
+    }
+    void translation()
+    {
+        QFETCH(bool, provider);
+        QFETCH(QString, message);
+        QFETCH(QString, box);
+        const QString translated = provider ? TraducirMensajeProveedor(message, [] { return QStringLiteral("Ajuste"); })
+                                            : TraducirMensajeCliente(message, QStringLiteral("AJCI_ID, "), QString());
+        QCOMPARE(translated, box);
+    }
+
+    void logRecord()
+    {
+        const QDateTime when(QDate(2026, 12, 14), QTime(9, 5, 7));
+        const QString record = RegistroError(when, QString(), QStringLiteral("uno\r\ndos"));
+        QVERIFY2(record.endsWith(",,uno\r\ndos\r\n"), qPrintable(record)); // empty user: two commas in a row
+        QCOMPARE(record.count(u','), 3);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ERRORES.TXT");
+        AgregarRegistroError(path, "ana", "primero");
+        AgregarRegistroError(path, "ana", "segundo");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromLocal8Bit(f.readAll()).split("\r\n");
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].endsWith(",ana,primero"));
+        QVERIFY(lines[1].endsWith(",ana,segundo"));
+        AgregarRegistroError(dir.filePath("no/such/folder/ERRORES.TXT"), "ana", "perdido"); // lost, silently
+    }
+
+    // After creation every provider and client dataset carries its hooks and
+    // client datasets read 1000 rows at a time; nothing else was touched.
+    void hooksAfterCreation()
+    {
+        InstallFixture install;
+        auto w = openWindow();
+        for (TDataSetProvider *p : {w->PRepArticulos, w->PBorrar, w->PAjuste, w->Ptarifiva, w->PAjusteAu})
+            QVERIFY2(p->OnUpdateError, qPrintable(p->objectName()));
+        for (TClientDataSet *d : {w->CRepArticulos, w->Cborrar, w->CAjuste, w->CTarifas, w->CAjusteAu}) {
+            QVERIFY2(d->OnPostError && d->OnEditError && d->OnDeleteError, qPrintable(d->objectName()));
+            QCOMPARE(d->PacketRecords, 1000);
+            QVERIFY(d->FetchOnDemand);
+        }
+        QVERIFY(!w->CAjuste->Active() && !w->CAjusteAu->Active());
+        QVERIFY(w->CAjusteAu->AfterInsert);
+    }
+
+    // A primary-key violation while the adjustment table is saved: the box in
+    // Spanish, the log untranslated, one beep, nothing of the batch stored.
+    void primaryKeyViolation()
+    {
+        InstallFixture install;
+        const QString path = install.addCompany();
+        openCompany(path)->ExecuteDirect("insert into AJUSTE_CIERRE values (7, '2026-01-01', '2026-01-31', 19, 1, null)");
+        auto w = openWindow();
+        connectWindow(*w);
+        w->Tusua->setText("ana"); // the user written to the log
+        w->CAjuste->Open();
+        w->CAjuste->Append();
+        w->CAjusteAJCI_ID->setAsInteger(7);
+        w->CAjuste->Post();
+        ModalBoxAnswerer answerer;
+        QCOMPARE(w->CAjuste->ApplyUpdates(0), 1);
+        QCOMPARE(answerer.Boxes().size(), 1);
+        QCOMPARE(answerer.Boxes()[0].caption, QStringLiteral("Error"));
+        QCOMPARE(answerer.Boxes()[0].text, QStringLiteral("Ya existe el registro en la tabla Ajuste"));
+        QCOMPARE(answerer.Boxes()[0].icon, QMessageBox::Critical);
+        QCOMPARE(TApplication::Instance()->BeepCount(), 1);
+        const QStringList log = logLines(install);
+        QCOMPARE(log.size(), 3); // one record over two lines: the server's text has a line break
+        QVERIFY2(log[0].contains(",ana,SQL Server Error: violation of PRIMARY or UNIQUE KEY constraint"), qPrintable(log[0]));
+    }
+
+    // A delete that a foreign key refuses, through the adjustment rules' provider.
+    void foreignKeyViolation()
+    {
+        InstallFixture install;
+        const QString path = install.addCompany();
+        auto db = openCompany(path);
+        execSql(*db, {"insert into AJUSTE_CIERRE_AUTO values (5, '2026-01-01', '2026-12-31', 19, 0.9, null)",
+                      "create table USO_REGLA (REGLA integer references AJUSTE_CIERRE_AUTO (AJCI_ID))",
+                      "insert into USO_REGLA values (5)"});
+        db->Close();
+        auto w = openWindow();
+        connectWindow(*w);
+        w->CAjusteAu->Open();
+        w->CAjusteAu->Delete();
+        ModalBoxAnswerer answerer;
+        w->CAjusteAu->ApplyUpdates(0);
+        QCOMPARE(answerer.Boxes().size(), 1);
+        QCOMPARE(answerer.Boxes()[0].text, QStringLiteral("Está borrando o insertando un registro en la tabla AjusteAu "
+                                                          "que tiene una relación con otra tabla."));
+    }
+
+    // A row of the adjustment table posted without its identifier: the status
+    // panel's warning, two beeps, the box, and the row still being inserted.
+    void requiredFieldOnPost()
+    {
+        InstallFixture install;
+        install.addCompany();
+        auto w = openWindow();
+        connectWindow(*w);
+        w->CAjuste->Open();
+        w->CAjuste->Insert();
+        w->CAjusteAJCI_ID->Clear();
+        w->CAjusteAJCI_PORC->setAsFixed(Fixed4::fromWhole(19));
+        ModalBoxAnswerer answerer;
+        QVERIFY_THROWS_EXCEPTION(EAbort, w->CAjuste->Post());
+        QCOMPARE(w->Panel5->Caption(), QStringLiteral("CAjuste: Field 'AJCI_ID' must have a value"));
+        QCOMPARE(TApplication::Instance()->BeepCount(), 2);
+        QCOMPARE(answerer.Boxes().size(), 1);
+        QCOMPARE(answerer.Boxes()[0].text, QStringLiteral("Los campos AJCI_ID,  son obligatorios."));
+        QCOMPARE(w->CAjuste->State(), TDataSetState::dsInsert);
+        QVERIFY(logLines(install).first().endsWith(",SYSDBA,Field 'AJCI_ID' must have a value"));
+    }
+
+    // The third of five changes refused, through the real hooks: one box; with
+    // 0 nothing is stored, with -1 the first two are.
+    void thirdOfFive_data()
+    {
+        QTest::addColumn<int>("maxErrors");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("0") << 0 << "7";
+        QTest::newRow("-1") << -1 << "1,2,7";
+    }
+    void thirdOfFive()
+    {
+        QFETCH(int, maxErrors);
+        QFETCH(QString, stored);
+        InstallFixture install;
+        const QString path = install.addCompany();
+        openCompany(path)->ExecuteDirect("insert into AJUSTE_CIERRE values (7, '2026-01-01', '2026-01-31', 19, 1, null)");
+        auto w = openWindow();
+        connectWindow(*w);
+        w->CAjuste->Open();
+        for (int id : {1, 2, 7, 4, 5}) {
+            w->CAjuste->Append();
+            w->CAjusteAJCI_ID->setAsInteger(id);
+            w->CAjuste->Post();
+        }
+        ModalBoxAnswerer answerer;
+        w->CAjuste->ApplyUpdates(maxErrors);
+        QCOMPARE(answerer.Boxes().size(), 1);
+        auto db = openCompany(path);
+        QCOMPARE(queryRows(*db, "select AJCI_ID from AJUSTE_CIERRE order by 1").join(u','), stored);
+    }
+
+    // A log that cannot be written loses its record; the box still follows.
+    void unwritableLogStillShowsTheBox()
+    {
+        InstallFixture install;
+        install.addCompany();
+        install.writeRegistry("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017]\r\n"
+                              "\"Directorio\"=\"/nonexistent/quenlith\"\r\n");
+        auto w = openWindow();
+        w->Servidor->addItem(install.serverEntry());
+        w->Servidor->setCurrentIndex(0);
+        connectWindow(*w);
+        w->CAjuste->Open();
+        w->CAjuste->Insert();
+        w->CAjusteAJCI_ID->Clear();
+        ModalBoxAnswerer answerer;
+        QVERIFY_THROWS_EXCEPTION(EAbort, w->CAjuste->Post());
+        QCOMPARE(answerer.Boxes().size(), 1);
+        QCOMPARE(answerer.Boxes()[0].text, QStringLiteral("Los campos AJCI_ID,  son obligatorios."));
+    }
+};
+
+QUENLITH_TEST_MAIN(TestErrorReporting)
+#include "tst_error_reporting.moc"

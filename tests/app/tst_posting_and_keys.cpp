@@ -1,0 +1,276 @@
+// The posting run and the keyboard commands on a real demo company: F2 posts
+// and closes, F5 seeds and saves the adjustment table, F7 shows and saves the
+// adjustment rules, Esc closes; modifiers turn every command off.
+
+#include "window_fixture.h"
+
+#include "sql_helpers.h"
+#include "support/ui/test_main.h"
+#include "ui/adv_panel.h"
+#include "ui/application.h"
+#include "ui/grid/data_grid.h"
+#include "ui/panel.h"
+
+#include <QTest>
+
+using namespace quenlith;
+using namespace quenlith::test;
+
+namespace {
+
+struct Session {
+    InstallFixture install;
+    QString path;
+    std::unique_ptr<Tfquenlith> w;
+    explicit Session(bool demo = true)
+    {
+        path = install.addCompany(QStringLiteral("0001"), demo);
+        w = openWindow();
+        connectWindow(*w);
+    }
+    std::unique_ptr<TSQLConnection> db() const { return openCompany(path); }
+    // A key pressed where the focus is (the window itself once a box has taken it).
+    void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget *target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : w.get(), key, mods);
+    }
+    QString count(const QString &table) const { return queryValue(*db(), "select count(*) from " + table); }
+};
+
+const QString kToday = QDate::currentDate().toString(Qt::ISODate);
+
+} // namespace
+
+class TestPostingAndKeys : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        TApplication::Instance()->ClearShownBoxes();
+        TApplication::Instance()->ClearBeepCount();
+    }
+
+    // F2 posts today's sales in the book the check box chooses and closes the
+    // window; with nothing to post it says so first.
+    void postingRun_data()
+    {
+        QTest::addColumn<bool>("niif");
+        QTest::addColumn<bool>("secondRun");
+        QTest::newRow("normal") << false << false;
+        QTest::newRow("NIIF") << true << false;
+        QTest::newRow("nothing left to post") << false << true;
+    }
+    void postingRun()
+    {
+        QFETCH(bool, niif);
+        QFETCH(bool, secondRun);
+        Session s;
+        if (secondRun)
+            s.db()->ExecuteDirect("update VENTA_CONTADO set VECO_CONTAB = 1");
+        s.w->ckniif->setChecked(niif);
+        ModalBoxAnswerer answerer;
+        s.press(Qt::Key_F2);
+        QVERIFY(!s.w->isVisible());
+        QVERIFY(!s.w->CRepArticulos->Active());
+        QCOMPARE(s.w->CRepArticulos->CommandText,
+                 QString(niif ? "select * from contado_rosquel_niif('" : "select * from contado_rosquel('") + kToday + "', '" + kToday + "')");
+        if (secondRun) {
+            QCOMPARE(answerer.Boxes().size(), 1);
+            QCOMPARE(answerer.Boxes()[0].text, QStringLiteral("No se pudo contabilizar las facturas."));
+            QCOMPARE(answerer.Boxes()[0].caption, QStringLiteral("Quenlith"));
+            QCOMPARE(answerer.Boxes()[0].icon, QMessageBox::NoIcon);
+            return;
+        }
+        QVERIFY(answerer.Boxes().isEmpty());
+        QVERIFY(s.count(niif ? "MOVIMIENTO_CONTABLE_NIIF" : "MOVIMIENTO_CONTABLE").toInt() > 0);
+        QCOMPARE(s.count(niif ? "MOVIMIENTO_CONTABLE" : "MOVIMIENTO_CONTABLE_NIIF"), QStringLiteral("0"));
+    }
+
+    // More than one packet of result rows counts as posted; every sale is posted.
+    void moreThanAPacket()
+    {
+        Session s(false);
+        s.db()->ExecuteDirect("execute block as declare i integer = 1; begin while (i <= 1001) do begin "
+                              "insert into VENTA_CONTADO (VECO_PREFIJO, VECO_NUMERO, VECO_FECHA, VECO_PORC, VECO_BASE, "
+                              "VECO_IVA, VECO_TOTAL) values ('PV', :i, current_date, 0, 10, 0, 10); i = i + 1; end end");
+        ModalBoxAnswerer answerer;
+        s.press(Qt::Key_F2);
+        QVERIFY(answerer.Boxes().isEmpty());
+        QVERIFY(!s.w->isVisible());
+        QCOMPARE(queryValue(*s.db(), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"), QStringLiteral("1001"));
+    }
+
+    // F2 before any connection opens the installation's database; when that
+    // fails the status panel stays up and the window open, and F2 after
+    // connecting runs the whole posting anew.
+    void failedPostingCanRunAgain()
+    {
+        InstallFixture install;
+        install.addCompany(QStringLiteral("0001"), true);
+        qputenv("QUENLITH_DATABASE", install.serverEntry().toLocal8Bit() + "/nowhere/teravon.fdb");
+        auto w = openWindow();
+        qunsetenv("QUENLITH_DATABASE");
+        ModalBoxAnswerer answerer;
+        QTest::keyClick(w->Servidor, Qt::Key_F2);
+        QCOMPARE(answerer.Boxes().size(), 1);
+        QVERIFY2(answerer.Boxes()[0].text.startsWith("dbExpress Error: [0x0015]: Connection failed"), qPrintable(answerer.Boxes()[0].text));
+        QVERIFY(w->isVisible());
+        QVERIFY(w->Panel5->isVisible());
+        QCOMPARE(w->Panel5->Caption(), QStringLiteral("Generando informe. espere un momento..."));
+        QVERIFY(!w->CRepArticulos->Active());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        connectWindow(*w);
+        QTest::keyClick(w->EFecIni, Qt::Key_F2);
+        QCOMPARE(answerer.Boxes().size(), 1);
+        QVERIFY(!w->isVisible());
+    }
+
+    // F5 replaces the start date's rows by one row per rate, each with 0.8, the
+    // end date and no prefix; saving stores it all in one transaction.
+    void seedAndSave()
+    {
+        Session s;
+        s.db()->ExecuteDirect("insert into TARIFA_IVA (TAIV_CODIGO, TAIV_PORC) values ('NU', null)");
+        execSql(*s.db(), {"insert into AJUSTE_CIERRE values (900, '" + kToday + "', '2030-01-01', 19, 0.5, 'OLD')",
+                          "insert into AJUSTE_CIERRE values (901, '2001-01-01', '2001-01-02', 19, 0.5, 'KEEP')"});
+        s.w->EFecFin->setDate(QDate::currentDate().addDays(3));
+        s.press(Qt::Key_F5);
+        QVERIFY(s.w->AdvPanel1->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s.w->DBGridEh2));
+        // 0, 5, 16.5, 19 and a missing rate, which reads as 0: four rows.
+        QCOMPARE(s.w->CAjuste->RecordCount(), 4);
+        QCOMPARE(s.w->CAjuste->RecNo(), 4);
+        QCOMPARE(s.count("AJUSTE_CIERRE"), QStringLiteral("2")); // nothing saved yet
+
+        s.press(Qt::Key_F5);
+        QVERIFY(!s.w->AdvPanel1->isVisible());
+        QVERIFY(!s.w->CAjuste->Active());
+        const QString end = QDate::currentDate().addDays(3).toString(Qt::ISODate);
+        QCOMPARE(queryRows(*s.db(), "select AJCI_FECFIN, AJCI_PORC, AJCI_FACTOR, AJCI_PREFNO from AJUSTE_CIERRE "
+                                    "where AJCI_FECINI = '" + kToday + "' order by AJCI_PORC"),
+                 QStringList({end + "|0.0000|0.8000|NULL", end + "|5.0000|0.8000|NULL", end + "|16.5000|0.8000|NULL",
+                              end + "|19.0000|0.8000|NULL"}));
+        QCOMPARE(queryValue(*s.db(), "select AJCI_PREFNO from AJUSTE_CIERRE where AJCI_ID = 901"), QStringLiteral("KEEP"));
+
+        // Again, twice more: the rates are read afresh each time.
+        s.db()->ExecuteDirect("insert into TARIFA_IVA (TAIV_CODIGO, TAIV_PORC) values ('08', 8)");
+        s.press(Qt::Key_F5);
+        QCOMPARE(s.w->CAjuste->RecordCount(), 5);
+        s.press(Qt::Key_F5);
+        QCOMPARE(queryValue(*s.db(), "select count(*) from AJUSTE_CIERRE where AJCI_FECINI = '" + kToday + "'"), QStringLiteral("5"));
+    }
+
+    void seedWithoutRates()
+    {
+        Session s(false);
+        s.db()->ExecuteDirect("insert into AJUSTE_CIERRE values (900, '" + kToday + "', '2030-01-01', 19, 0.5, null)");
+        s.press(Qt::Key_F5);
+        QVERIFY(s.w->AdvPanel1->isVisible());
+        QVERIFY(s.w->CAjuste->IsEmpty());
+        s.press(Qt::Key_F5);
+        QCOMPARE(s.count("AJUSTE_CIERRE"), QStringLiteral("0"));
+    }
+
+    // A save that the database refuses stores nothing and closes the panel.
+    void refusedSaveStoresNothing()
+    {
+        Session s;
+        execSql(*s.db(), {"insert into AJUSTE_CIERRE values (900, '" + kToday + "', '2030-01-01', 19, 0.5, null)",
+                          "alter table AJUSTE_CIERRE add constraint NO_CINCO check (AJCI_PORC <> 5)"});
+        s.press(Qt::Key_F5);
+        ModalBoxAnswerer answerer;
+        s.press(Qt::Key_F5);
+        QCOMPARE(answerer.Boxes().size(), 1);
+        QVERIFY(!s.w->AdvPanel1->isVisible());
+        QVERIFY(!s.w->CAjuste->Active());
+        QCOMPARE(queryRows(*s.db(), "select AJCI_ID from AJUSTE_CIERRE"), QStringList{"900"});
+    }
+
+    // F2 with "Tarifas" open saves it first, with no error limit, and the
+    // posting uses the saved factor.
+    void postingSavesTheOpenPanel()
+    {
+        Session s;
+        s.press(Qt::Key_F5);
+        QVERIFY(s.w->CAjuste->Locate("AJCI_PORC", Fixed4::fromWhole(19)));
+        s.w->CAjuste->Edit();
+        s.w->CAjusteAJCI_FACTOR->setAsFixed(Fixed4::fromUnits(5000));
+        s.press(Qt::Key_F2);
+        QVERIFY(!s.w->isVisible());
+        QCOMPARE(queryValue(*s.db(), "select AJCI_FACTOR from AJUSTE_CIERRE where AJCI_PORC = 19"), QStringLiteral("0.5000"));
+        // 297500 * 0.5 posted for invoice 1004
+        QCOMPARE(queryValue(*s.db(), "select sum(MOCO_DEBITO) from MOVIMIENTO_CONTABLE where MOCO_NUMERO = 1004"),
+                 QStringLiteral("148750.0000"));
+    }
+
+    // F7 shows every rule; a rule inserted in the grid gets identifier 0 and,
+    // once saved, one of the database's own.
+    void rulesPanel()
+    {
+        Session s;
+        s.press(Qt::Key_F7);
+        QVERIFY(s.w->AdvPanel2->isVisible());
+        QCOMPARE(s.w->CAjusteAu->RecordCount(), 4);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s.w->DBGridEh1));
+        QTest::keyClick(s.w->DBGridEh1, Qt::Key_Insert);
+        QCOMPARE(s.w->CAjusteAu->State(), TDataSetState::dsInsert);
+        QCOMPARE(s.w->CAjusteAuAJCI_ID->AsInteger(), 0);
+        s.w->CAjusteAuAJCI_FECINI->setAsDate(QDate(2027, 1, 1));
+        s.w->CAjusteAuAJCI_PORC->setAsFixed(Fixed4::fromWhole(8));
+        s.press(Qt::Key_F7);
+        QVERIFY(!s.w->AdvPanel2->isVisible());
+        const QString id = queryValue(*s.db(), "select AJCI_ID from AJUSTE_CIERRE_AUTO where AJCI_PORC = 8");
+        QVERIFY2(id.toInt() > 0, qPrintable(id));
+    }
+
+    // Esc closes the window even while a cell is being edited; nothing is saved.
+    void escapeWhileEditing()
+    {
+        Session s;
+        s.press(Qt::Key_F7);
+        QTest::keyClicks(s.w->DBGridEh1, "3");
+        QCOMPARE(s.w->CAjusteAu->State(), TDataSetState::dsEdit);
+        s.press(Qt::Key_Escape);
+        QVERIFY(!s.w->isVisible());
+        QCOMPARE(s.count("AJUSTE_CIERRE_AUTO"), QStringLiteral("4"));
+    }
+
+    void modifiersTurnCommandsOff_data()
+    {
+        QTest::addColumn<int>("modifier");
+        QTest::newRow("Shift") << int(Qt::ShiftModifier);
+        QTest::newRow("Ctrl") << int(Qt::ControlModifier);
+        QTest::newRow("Alt") << int(Qt::AltModifier);
+    }
+    void modifiersTurnCommandsOff()
+    {
+        QFETCH(int, modifier);
+        Session s;
+        for (Qt::Key key : {Qt::Key_F2, Qt::Key_F5, Qt::Key_F7, Qt::Key_Escape})
+            s.press(key, Qt::KeyboardModifiers(modifier));
+        QVERIFY(s.w->isVisible());
+        QVERIFY(!s.w->AdvPanel1->isVisible());
+        QVERIFY(!s.w->AdvPanel2->isVisible());
+        QCOMPARE(s.count("MOVIMIENTO_CONTABLE"), QStringLiteral("0"));
+    }
+
+    // F5 with the focus in a filled company field: giving the grid the focus
+    // leaves the field, which connects again after the panel was filled.
+    void f5FromTheCompanyField()
+    {
+        Session s;
+        s.w->EFecIni->setDate(QDate(2020, 3, 1));
+        s.w->Cia->setFocus(Qt::OtherFocusReason);
+        s.press(Qt::Key_F5);
+        QVERIFY(s.w->AdvPanel1->isVisible());
+        QCOMPARE(s.w->EFecIni->Date(), QDate::currentDate());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s.w->EFecIni));
+        QCOMPARE(s.w->CAjuste->RecordCount(), 4); // seeded for 1 March 2020, still shown
+        QCOMPARE(s.w->CAjusteAJCI_FECINI->AsDate(), QDate(2020, 3, 1));
+    }
+};
+
+QUENLITH_TEST_MAIN(TestPostingAndKeys)
+#include "tst_posting_and_keys.moc"

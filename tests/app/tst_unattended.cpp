@@ -1,0 +1,148 @@
+// The unattended run: started with server, user, password and company, the
+// program connects, replaces today's adjustment rows by copies of the covering
+// rules, saves them, posts today and closes.
+
+#include "window_fixture.h"
+
+#include "sql_helpers.h"
+#include "support/ui/test_main.h"
+#include "ui/application.h"
+#include "ui/panel.h"
+
+#include <QProcess>
+#include <QTest>
+
+using namespace quenlith;
+using namespace quenlith::test;
+
+namespace {
+const QString kToday = QDate::currentDate().toString(Qt::ISODate);
+
+std::unique_ptr<Tfquenlith> startWith(const QStringList &parameters)
+{
+    auto w = std::make_unique<Tfquenlith>();
+    w->Argumentos = QStringList{QStringLiteral("quenlith")} + parameters;
+    w->show();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        qWarning("the window did not become active");
+    return w;
+}
+
+QStringList todaysRows(const QString &path)
+{
+    return queryRows(*openCompany(path), "select AJCI_FECFIN, AJCI_PORC, AJCI_FACTOR, AJCI_PREFNO from AJUSTE_CIERRE "
+                                         "where AJCI_FECINI = '" + kToday + "' order by AJCI_PORC");
+}
+} // namespace
+
+class TestUnattended : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        TApplication::Instance()->ClearShownBoxes();
+        TApplication::Instance()->ClearBeepCount();
+    }
+
+    // The later covering rule wins; a rate without a covering rule gets no row;
+    // a rule without a factor gives 0; the day's old rows are replaced.
+    void wholeRun()
+    {
+        InstallFixture install;
+        const QString path = install.addCompany("0001", true);
+        execSql(*openCompany(path),
+                {"insert into TARIFA_IVA (TAIV_CODIGO, TAIV_PORC) values ('08', 8)",
+                 "insert into TARIFA_IVA (TAIV_CODIGO, TAIV_PORC) values ('NU', null)",
+                 "insert into AJUSTE_CIERRE_AUTO values (0, current_date - 1, current_date + 1, 8, null, null)",
+                 "insert into AJUSTE_CIERRE values (0, current_date, current_date, 19, 0.1, 'OLD')",
+                 "insert into AJUSTE_CIERRE values (0, current_date - 1, current_date, 19, 0.1, 'KEEP')"});
+        ModalBoxAnswerer answerer;
+        auto w = startWith({install.serverEntry(), "SYSDBA", "clave", "0001"});
+        QVERIFY(answerer.Boxes().isEmpty());
+        QVERIFY(!w->isVisible());
+        QCOMPARE(todaysRows(path), QStringList({kToday + "|8.0000|0.0000|", kToday + "|16.5000|0.7500|NA16",
+                                                kToday + "|19.0000|0.8500|NB19"}));
+        auto db = openCompany(path);
+        QCOMPARE(queryValue(*db, "select count(*) from AJUSTE_CIERRE where AJCI_PREFNO = 'KEEP'"), QStringLiteral("1"));
+        QCOMPARE(queryValue(*db, "select count(*) from VENTA_CONTADO where VECO_CONTAB = 0"), QStringLiteral("0"));
+        QCOMPARE(queryValue(*db, "select count(*) from MOVIMIENTO_CONTABLE_NIIF"), QStringLiteral("0"));
+    }
+
+    // Fewer than four parameters, or an empty one that moves the rest up: the
+    // window waits for the user, and no later activation starts the run.
+    void noRun_data()
+    {
+        QTest::addColumn<QStringList>("parameters");
+        QTest::newRow("none") << QStringList();
+        QTest::newRow("three") << QStringList{"srv", "SYSDBA", "clave"};
+        QTest::newRow("an empty one") << QStringList{"srv", "", "SYSDBA", "clave"};
+    }
+    void noRun()
+    {
+        QFETCH(QStringList, parameters);
+        InstallFixture install;
+        install.addCompany("0001", true);
+        auto w = startWith(parameters);
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->primeraActivacion());
+        QVERIFY(w->Cia->text().isEmpty());
+        QVERIFY(!w->Teravon->Connected());
+        w->FormActivate(); // a later activation
+        QVERIFY(!w->Teravon->Connected());
+    }
+
+    // A connection refused: the default exception box, the window open, the
+    // latch already off.
+    void refusedConnect()
+    {
+        InstallFixture install; // no company
+        ModalBoxAnswerer answerer;
+        auto w = startWith({install.serverEntry(), "SYSDBA", "clave", "0404"});
+        QVERIFY(answerer.WaitForBoxes(1));
+        QVERIFY(answerer.Boxes()[0].text.startsWith("dbExpress Error: [0x0015]: Connection failed"));
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->primeraActivacion());
+        QVERIFY(w->Panel5->isVisible());
+    }
+
+    // A save that the database refuses stores nothing of the day's rows, and
+    // the posting still runs.
+    void refusedSaveStillPosts()
+    {
+        InstallFixture install;
+        const QString path = install.addCompany("0001", true);
+        execSql(*openCompany(path), {"insert into AJUSTE_CIERRE values (0, current_date, current_date, 19, 0.1, 'OLD')",
+                                     "alter table AJUSTE_CIERRE add constraint NO_16 check (AJCI_PORC <> 16.5)"});
+        ModalBoxAnswerer answerer;
+        auto w = startWith({install.serverEntry(), "SYSDBA", "clave", "0001"});
+        QCOMPARE(answerer.Boxes().size(), 1);
+        QCOMPARE(answerer.Boxes()[0].caption, QStringLiteral("Error"));
+        QVERIFY(!w->isVisible());
+        QCOMPARE(todaysRows(path), QStringList{kToday + "|19.0000|0.1000|OLD"});
+        QCOMPARE(queryValue(*openCompany(path), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"),
+                 QStringLiteral("5"));
+    }
+
+    // The program itself, started as a process with four parameters on an
+    // embedded company: it posts, closes and exits with 0.
+    void programEndToEnd()
+    {
+        InstallFixture install;
+        const QString path = install.addCompany("0001", true);
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QUENLITH_REGISTRY", install.registryPath());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(QUENLITH_BINARY), {install.serverEntry(), "SYSDBA", "clave", "0001"});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(todaysRows(path).size(), 2);
+        QCOMPARE(queryValue(*openCompany(path), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"),
+                 QStringLiteral("5"));
+    }
+};
+
+QUENLITH_TEST_MAIN(TestUnattended)
+#include "tst_unattended.moc"

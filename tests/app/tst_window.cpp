@@ -1,0 +1,233 @@
+// The window on its own: what it shows at start, the server list it offers,
+// moving on with Enter, connecting when the company field is left, and closing.
+
+#include "window_fixture.h"
+
+#include "sql_helpers.h"
+#include "support/ui/test_main.h"
+#include "ui/adv_panel.h"
+#include "ui/application.h"
+#include "ui/grid/data_grid.h"
+#include "ui/grid/db_navigator.h"
+#include "ui/panel.h"
+
+#include <QTest>
+
+using namespace quenlith;
+using namespace quenlith::test;
+
+class TestWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        TApplication::Instance()->ClearShownBoxes();
+        TApplication::Instance()->ClearBeepCount();
+    }
+
+    void startState()
+    {
+        InstallFixture install;
+        auto w = openWindow();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Quenlith"));
+        QCOMPARE(w->size(), QSize(346, 255));
+        QCOMPARE(w->Servidor->count(), 2);
+        QCOMPARE(w->Servidor->currentText(), install.serverEntry());
+        QCOMPARE(w->EFecIni->Date(), QDate(2003, 1, 20));
+        QCOMPARE(w->EFecFin->Date(), QDate(2003, 1, 20));
+        QVERIFY(!w->SpeedButton3->isEnabled());
+        QVERIFY(w->SpeedButton2->isEnabled());
+        QVERIFY(!w->Panel5->isVisible());
+        QVERIFY(!w->AdvPanel1->isVisible());
+        QVERIFY(!w->AdvPanel2->isVisible());
+        QVERIFY(!w->ckniif->isChecked());
+        QVERIFY(!w->Teravon->Connected());
+        QCOMPARE(w->TClave->echoMode(), QLineEdit::Password);
+        QCOMPARE(w->Panel5->geometry(), QRect(8, 66, 337, 41));
+        QCOMPARE(w->AdvPanel1->geometry(), QRect(8, 16, 305, 169));
+        QCOMPARE(w->AdvPanel2->geometry(), QRect(32, 24, 305, 169));
+        QCOMPARE(w->GroupBox1->geometry(), QRect(0, 57, 346, 105));
+        QCOMPARE(w->Panel1->geometry(), QRect(0, 203, 346, 52));
+        QCOMPARE(QApplication::focusWidget(), w->Servidor);
+        QCOMPARE(w->DBNavigator1->VisibleButtons(),
+                 TButtonSet(nbbFirst | nbbPrior | nbbNext | nbbLast | nbbInsert | nbbDelete | nbbCancel));
+        QCOMPARE(w->DBNavigator2->VisibleButtons(), w->DBNavigator1->VisibleButtons());
+        QCOMPARE(w->DBGridEh2->ColumnCount(), 5);
+        QVERIFY(w->primeraActivacion() == false); // the first activation took the latch
+        QVERIFY(TApplication::Instance()->ShownBoxes().isEmpty());
+
+        // Made taller, only the date range takes the extra height.
+        w->resize(346, 355);
+        QCOMPARE(w->GroupBox2->height(), 141);
+        QCOMPARE(w->Panel1->geometry(), QRect(0, 303, 346, 52));
+        QCOMPARE(w->AdvPanel1->geometry(), QRect(8, 16, 305, 169));
+    }
+
+    // Tab runs through the fields in order and wraps; Enter does the same in
+    // the six fields and reaches the control as nothing.
+    void focusOrder_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void focusOrder()
+    {
+        QFETCH(int, key);
+        InstallFixture install;
+        auto w = openWindow();
+        const QList<QWidget *> order{w->Servidor, w->Tusua, w->TClave, w->Cia, w->ckniif, w->EFecIni, w->EFecFin, w->Servidor};
+        for (int i = 0; i + 1 < order.size(); ++i) {
+            order[i]->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            if (key == Qt::Key_Return && order[i] == w->ckniif) {
+                QCOMPARE(QApplication::focusWidget(), w->ckniif); // Enter in the check box does nothing
+                continue;
+            }
+            QVERIFY2(QApplication::focusWidget() == order[i + 1],
+                     qPrintable(QStringLiteral("from %1 to %2").arg(order[i]->objectName(),
+                                                                    QApplication::focusWidget()->objectName())));
+        }
+        QCOMPARE(TApplication::Instance()->BeepCount(), 0);
+        QVERIFY(w->Tusua->text().isEmpty());
+    }
+
+    void otherKeysReachTheFields()
+    {
+        InstallFixture install;
+        auto w = openWindow();
+        typeInto(w->Tusua, QStringLiteral("ana maria"));
+        typeInto(w->Cia, QStringLiteral("0001"));
+        QCOMPARE(w->Tusua->text(), QStringLiteral("ana maria"));
+        QCOMPARE(w->Cia->text(), QStringLiteral("0001"));
+    }
+
+    // Leaving the company field with the three fields filled connects to the
+    // company's database, sets today's dates and moves to the from-date;
+    // with one of them empty it does nothing and the focus goes on.
+    void leavingCiaConnects()
+    {
+        InstallFixture install;
+        const QString path = install.addCompany();
+        auto w = openWindow();
+        typeInto(w->Tusua, QStringLiteral("SYSDBA"));
+        typeInto(w->Cia, QStringLiteral("0001"));
+        QTest::keyClick(w->Cia, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->ckniif);
+        QVERIFY(!w->Teravon->Connected());
+        QVERIFY(!w->Panel5->isVisible());
+
+        typeInto(w->TClave, QStringLiteral("clave"));
+        w->Cia->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(w->Cia, Qt::Key_Return);
+        QVERIFY(w->Teravon->Connected());
+        QCOMPARE(QApplication::focusWidget(), w->EFecIni);
+        QCOMPARE(w->EFecIni->Date(), QDate::currentDate());
+        QCOMPARE(w->EFecFin->Date(), QDate::currentDate());
+        QVERIFY(w->SpeedButton3->isEnabled());
+        QVERIFY(!w->Panel5->isVisible());
+        QCOMPARE(w->Teravon->Params.Values("Database"), path);
+        QVERIFY(w->Teravon->Params.lines().contains("password=clave"));
+        QVERIFY(!w->Teravon->Params.lines().contains("Password=")); // replaced in place
+        QCOMPARE(queryValue(*w->Teravon, "select count(*) from AJUSTE_CIERRE"), QStringLiteral("0"));
+
+        // Leaving again reconnects and sets the dates back to today.
+        w->EFecIni->setDate(QDate(2020, 5, 1));
+        w->Cia->setFocus(Qt::OtherFocusReason);
+        QTest::mouseClick(w->Tusua, Qt::LeftButton);
+        QCOMPARE(w->EFecIni->Date(), QDate::currentDate());
+        QCOMPARE(QApplication::focusWidget(), w->EFecIni);
+        QVERIFY(TApplication::Instance()->ShownBoxes().isEmpty());
+    }
+
+    // A connection that fails ends in the default exception box; the status
+    // panel keeps the connecting text and the run button stays as it was.
+    void failedConnectShowsTheError()
+    {
+        InstallFixture install; // no company database made
+        auto w = openWindow();
+        ModalBoxAnswerer answerer;
+        connectWindow(*w, QStringLiteral("0099"));
+        QVERIFY(answerer.WaitForBoxes(1));
+        const AnsweredBox box = answerer.Boxes().first();
+        QCOMPARE(box.caption, QStringLiteral("Quenlith"));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QVERIFY2(box.text.startsWith("dbExpress Error: [0x0015]: Connection failed\r\nSQL Server Error: "), qPrintable(box.text));
+        QVERIFY(w->Panel5->isVisible());
+        QCOMPARE(w->Panel5->Caption(), QStringLiteral("Conectando a la base de datos 0099 ..."));
+        QVERIFY(!w->SpeedButton3->isEnabled());
+        QVERIFY(!w->Teravon->Connected());
+        QVERIFY(w->isVisible());
+    }
+
+    // Only a server refuses a login: its text reaches the box.
+    void refusedLoginOnTheServer()
+    {
+        QUENLITH_REQUIRE_SERVER();
+        InstallFixture install;
+        install.writeServerList(QByteArray("localhost:") + install.serverEntry().toLocal8Bit() + "\n");
+        auto w = openWindow();
+        ModalBoxAnswerer answerer;
+        typeInto(w->Tusua, serverUser());
+        typeInto(w->TClave, serverPassword() + QStringLiteral("-wrong"));
+        typeInto(w->Cia, QStringLiteral("0001"));
+        QTest::keyClick(w->Cia, Qt::Key_Tab);
+        QVERIFY(answerer.WaitForBoxes(1));
+        const QString text = answerer.Boxes().first().text;
+        QVERIFY2(text.contains("Your user name and password are not defined"), qPrintable(text));
+        QVERIFY(!text.contains(serverPassword()));
+        QVERIFY(w->Panel5->isVisible());
+    }
+
+    // The install directory's registry key and value, at start-up.
+    void registryCases_data()
+    {
+        QTest::addColumn<QByteArray>("registry");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("servers");
+        QTest::newRow("key missing") << QByteArray("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Otra]\r\n")
+                                     << "No se encontró la Clave HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017\\Directorio" << 0;
+        QTest::newRow("value missing") << QByteArray("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017]\r\n")
+                                       << "" << 0;
+        QTest::newRow("value of another type")
+            << QByteArray("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017]\r\n\"Directorio\"=dword:00000001\r\n")
+            << "Invalid data type for 'Directorio'" << 0; // a quote sorts before the full stop: none added
+        QTest::newRow("no registry file") << QByteArray() << "No se encontró la Clave HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017\\Directorio" << 0;
+    }
+    void registryCases()
+    {
+        QFETCH(QByteArray, registry);
+        QFETCH(QString, box);
+        QFETCH(int, servers);
+        InstallFixture install;
+        if (registry.isEmpty())
+            QFile::remove(install.registryPath());
+        else
+            install.writeRegistry(registry);
+        ModalBoxAnswerer answerer;
+        auto w = openWindow();
+        if (box.isEmpty()) {
+            QTest::qWait(50);
+            QVERIFY(answerer.Boxes().isEmpty());
+        } else {
+            QVERIFY(answerer.WaitForBoxes(1));
+            QCOMPARE(answerer.Boxes().first().text, box);
+        }
+        QCOMPARE(w->Servidor->count(), servers);
+        QCOMPARE(w->Servidor->currentText(), QString());
+        QVERIFY(w->isVisible());
+    }
+
+    void closingEndsTheWindow()
+    {
+        InstallFixture install;
+        auto w = openWindow();
+        QTest::mouseClick(w->SpeedButton3, Qt::LeftButton); // disabled: nothing
+        QVERIFY(w->isVisible());
+        QTest::mouseClick(w->SpeedButton2, Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+    }
+};
+
+QUENLITH_TEST_MAIN(TestWindow)
+#include "tst_window.moc"

@@ -1,0 +1,761 @@
+// The data grid over the adjustment table: typing edits the row and moving
+// posts it; Esc undoes a cell; the editor that fits each field; inserting,
+// appending and deleting rows; a refused post; leaving the grid; moving
+// between cells with Tab and Enter; titles, widths, resizing and moving
+// columns; following the dataset's own changes.
+
+#include "grid_window.h"
+#include "sql_helpers.h"
+
+#include "data/db_errors.h"
+#include "os/regional_formats.h"
+#include "support/ui/modal_box_answerer.h"
+#include "support/ui/test_main.h"
+#include "ui/grid/cell_editors.h"
+#include "ui/grid/grid_model.h"
+#include "ui/key_preview.h"
+#include "ui/virtual_keys.h"
+#include "ui/message_boxes.h"
+
+#include <QCalendarWidget>
+#include <QHeaderView>
+#include <QTest>
+
+using namespace quenlith;
+using namespace quenlith::test;
+
+namespace {
+
+const QDate kDay(2026, 12, 14);
+const QDate kEnd(2026, 12, 31);
+
+enum Column { FecIni, FecFin, Porc, Factor, PrefNo };
+
+QStringList threeRows()
+{
+    return {adjustmentRow(1, kDay, kEnd, "0", "0.8"), adjustmentRow(2, kDay, kEnd, "5", "0.8"),
+            adjustmentRow(3, kDay, kEnd, "16.5", "0.75", "FV")};
+}
+
+QString valueText(const TField *field)
+{
+    return variantDebugText(field->Value());
+}
+
+// Drags with the left button held, as a user's mouse does.
+void drag(QWidget *widget, QPoint from, QPoint to)
+{
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    const int steps = 5;
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint at = from + (to - from) * i / steps;
+        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+TApplication &app()
+{
+    return *TApplication::Instance();
+}
+
+} // namespace
+
+class DataGridTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitRegionalFormats(); }
+    void init() { app().ClearShownBoxes(); }
+
+    // A value typed in a cell goes into the row once the editor closes, and
+    // the row reaches the change cache when the cursor leaves it, whatever
+    // moves it.
+    void typingThenMovingPosts_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("leave");
+        QTest::addColumn<int>("recNo");
+        QTest::addColumn<QString>("stored");
+
+        QTest::newRow("Down") << int(Porc) << "21" << "Down" << 3 << "21.0000";
+        QTest::newRow("Up") << int(Porc) << "21" << "Up" << 1 << "21.0000";
+        QTest::newRow("Page Down") << int(Porc) << "21" << "PageDown" << 3 << "21.0000";
+        QTest::newRow("Page Up") << int(Porc) << "21" << "PageUp" << 1 << "21.0000";
+        QTest::newRow("Ctrl+Home") << int(Porc) << "21" << "CtrlHome" << 1 << "21.0000";
+        QTest::newRow("Ctrl+End") << int(Porc) << "21" << "CtrlEnd" << 3 << "21.0000";
+        QTest::newRow("click on another row") << int(Porc) << "21" << "click" << 1 << "21.0000";
+        QTest::newRow("click on a row's indicator") << int(Porc) << "21" << "indicator" << 3 << "21.0000";
+        QTest::newRow("Tab past the last cell") << int(PrefNo) << "XY" << "Tab" << 3 << "XY";
+        QTest::newRow("Enter past the last cell") << int(PrefNo) << "XY" << "Enter" << 3 << "XY";
+    }
+
+    void typingThenMovingPosts()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, leave);
+        QFETCH(int, recNo);
+        QFETCH(QString, stored);
+
+        GridWindow w(threeRows());
+        w.data()->setRecNo(2);
+        w.grid->setSelectedIndex(column);
+        type(typed);
+        QVERIFY(w.grid->EditorMode());
+        QCOMPARE(w.grid->InplaceEditor()->text(), typed);
+        QCOMPARE(w.data()->State(), TDataSetState::dsEdit);
+        QCOMPARE(w.data()->ChangeCount(), 0);
+
+        if (leave == "Down")
+            press(Qt::Key_Down);
+        else if (leave == "Up")
+            press(Qt::Key_Up);
+        else if (leave == "PageDown")
+            press(Qt::Key_PageDown);
+        else if (leave == "PageUp")
+            press(Qt::Key_PageUp);
+        else if (leave == "CtrlHome")
+            press(Qt::Key_Home, Qt::ControlModifier);
+        else if (leave == "CtrlEnd")
+            press(Qt::Key_End, Qt::ControlModifier);
+        else if (leave == "click")
+            w.clickCell(0, Factor);
+        else if (leave == "indicator")
+            QTest::mouseClick(w.grid->verticalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(5, w.grid->verticalHeader()->sectionViewportPosition(2) + 5));
+        else if (leave == "Tab")
+            press(Qt::Key_Tab);
+        else if (leave == "Enter")
+            press(Qt::Key_Return);
+
+        QVERIFY(!w.grid->EditorMode());
+        QCOMPARE(w.data()->State(), TDataSetState::dsBrowse);
+        QCOMPARE(w.data()->RecNo(), recNo);
+        QCOMPARE(w.data()->ChangeCount(), 1);
+        QCOMPARE(w.currentCell().x(), recNo - 1);
+        QCOMPARE(variantDebugText(w.data()->viewValue(1, w.data()->Fields(column + 1)->Index())), stored);
+        QVERIFY(app().ShownBoxes().isEmpty());
+
+        // What the cache holds is what the table gets.
+        w.data()->ApplyUpdates(0);
+        const QString columnName = w.data()->Fields(column + 1)->FieldName;
+        QCOMPARE(queryValue(*w.connection, "select " + columnName + " from AJUSTE_CIERRE where AJCI_ID = 2"), stored);
+    }
+
+    // Esc in the editor undoes that cell only; a second Esc cancels the row's
+    // other changes; an unchanged row leaves nothing in the cache.
+    void escUndoesTheCell()
+    {
+        GridWindow w(threeRows());
+        w.data()->setRecNo(2);
+        w.grid->setSelectedIndex(Porc);
+        type("77");
+        press(Qt::Key_Escape);
+        QVERIFY(!w.grid->EditorMode());
+        QCOMPARE(valueText(w.path->porc), QStringLiteral("5.0000"));
+        QCOMPARE(w.data()->State(), TDataSetState::dsEdit);
+        QVERIFY(!w.data()->Modified());
+        press(Qt::Key_Down);
+        QCOMPARE(w.data()->ChangeCount(), 0);
+
+        // Porc written with Enter, Factor typed and undone: Porc stays.
+        press(Qt::Key_Up);
+        w.grid->setSelectedIndex(Porc);
+        type("77");
+        press(Qt::Key_Return);
+        QCOMPARE(w.grid->SelectedIndex(), int(Factor));
+        type("9");
+        press(Qt::Key_Escape);
+        QCOMPARE(valueText(w.path->porc), QStringLiteral("77.0000"));
+        QCOMPARE(valueText(w.path->factor), QStringLiteral("0.8000"));
+        QVERIFY(w.data()->Modified());
+
+        // Esc without an editor cancels what the row holds.
+        press(Qt::Key_Escape);
+        QCOMPARE(w.data()->State(), TDataSetState::dsBrowse);
+        QCOMPARE(valueText(w.path->porc), QStringLiteral("5.0000"));
+        press(Qt::Key_Down);
+        QCOMPARE(w.data()->ChangeCount(), 0);
+    }
+
+    // Each field gets an editor that fits it: what it takes while typed and
+    // what reaches the field.
+    void editorsFitTheField_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored");
+
+        const QString date = ShortDateText(QDate(2027, 1, 5));
+        QTest::newRow("date in the regional short form") << int(FecIni) << date << date << "2027-01-05";
+        QTest::newRow("rate with a comma") << int(Porc) << "16,5" << "16,5" << "16.5000";
+        QTest::newRow("rate with a point") << int(Porc) << "16.5" << "16.5" << "16.5000";
+        QTest::newRow("rate stops at four decimals") << int(Porc) << "0.12345" << "0.1234" << "0.1234";
+        QTest::newRow("rate refuses letters") << int(Porc) << "1x2" << "12" << "12.0000";
+        QTest::newRow("factor below one") << int(Factor) << ",75" << ",75" << "0.7500";
+        QTest::newRow("prefix cut at four") << int(PrefNo) << "ABCDEF" << "ABCD" << "ABCD";
+        QTest::newRow("prefix of four") << int(PrefNo) << "Z9" << "Z9" << "Z9";
+    }
+
+    void editorsFitTheField()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+
+        GridWindow w(threeRows());
+        w.data()->setRecNo(2);
+        w.grid->setSelectedIndex(column);
+        type(typed);
+        QLineEdit *editor = w.grid->InplaceEditor();
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), shown);
+        switch (column) {
+        case FecIni:
+            QVERIFY(qobject_cast<DateCellEditor *>(editor));
+            break;
+        case Porc:
+        case Factor:
+            QVERIFY(qobject_cast<const FixedPointValidator *>(editor->validator()));
+            break;
+        case PrefNo:
+            QCOMPARE(editor->maxLength(), 4);
+            break;
+        }
+
+        // Enter writes the cell and goes to the next one (from the last
+        // column, to the next row, which posts this one).
+        press(Qt::Key_Return);
+        QVERIFY(!w.grid->EditorMode());
+        const int fieldIndex = w.data()->Fields(column + 1)->Index();
+        const Variant value = w.data()->viewValue(1, fieldIndex);
+        QCOMPARE(variantDebugText(value), stored);
+        if (stored == "16.5000") // ten-thousandths, no floating point on the way
+            QCOMPARE(std::get<Fixed4>(value).units, std::int64_t(165000));
+        if (column != PrefNo) {
+            QCOMPARE(w.data()->State(), TDataSetState::dsEdit);
+            QCOMPARE(w.data()->ChangeCount(), 0);
+        }
+        press(Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(w.data()->ChangeCount(), 1);
+        QCOMPARE(variantDebugText(w.data()->viewValue(1, fieldIndex)), stored);
+    }
+
+    // A text that is no value of its field is refused when the editor
+    // closes: one exception box, the editor stays open with the text, the
+    // field keeps its value.
+    void invalidTextIsRefused_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("date, Enter") << int(FecIni) << "99/99/99" << int(Qt::Key_Return)
+                                     << "'99/99/99' is not a valid date.";
+        QTest::newRow("date, Down") << int(FecIni) << "1/2/3/4" << int(Qt::Key_Down)
+                                    << "'1/2/3/4' is not a valid date.";
+        QTest::newRow("rate, Tab") << int(Porc) << "-" << int(Qt::Key_Tab)
+                                   << "'-' is not a valid value for field 'Porc'";
+    }
+
+    void invalidTextIsRefused()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(QString, message);
+
+        GridWindow w(threeRows());
+        w.data()->setRecNo(2);
+        w.grid->setSelectedIndex(column);
+        const QString before = valueText(w.data()->Fields(column + 1));
+        type(typed);
+        ModalBoxAnswerer answerer;
+        press(key);
+        QCOMPARE(answerer.Boxes().size(), 1);
+        QCOMPARE(answerer.Boxes().at(0).text, message);
+        w.waitActive();
+        QCOMPARE(focused(), static_cast<QWidget *>(w.grid->InplaceEditor()));
+        QVERIFY(w.grid->EditorMode());
+        QCOMPARE(w.grid->InplaceEditor()->text(), typed);
+        QCOMPARE(valueText(w.data()->Fields(column + 1)), before);
+        QCOMPARE(w.data()->RecNo(), 2);
+        QCOMPARE(w.grid->SelectedIndex(), column);
+
+        // The grid goes on: Esc undoes the cell and the row can be left.
+        press(Qt::Key_Escape);
+        QVERIFY(!w.grid->EditorMode());
+        press(Qt::Key_Down);
+        QCOMPARE(w.data()->RecNo(), 3);
+        QCOMPARE(w.data()->ChangeCount(), 0);
+    }
+
+    // F2 and a double click open the editor on the value as it is; closing it
+    // unchanged changes nothing. The date editor drops a calendar down.
+    void editorWithoutTyping()
+    {
+        GridWindow w(threeRows());
+        w.data()->setRecNo(2);
+        press(Qt::Key_F2);
+        QVERIFY(w.grid->EditorMode());
+        QCOMPARE(w.grid->InplaceEditor()->text(), ShortDateText(kDay));
+        press(Qt::Key_Return);
+        QVERIFY(!w.data()->Modified());
+        QCOMPARE(w.grid->SelectedIndex(), int(FecFin));
+
+        w.doubleClickCell(1, FecFin);
+        QVERIFY(w.grid->EditorMode());
+        QCOMPARE(w.grid->InplaceEditor()->text(), ShortDateText(kEnd));
+
+        // Alt+Down drops the calendar; a day picked with the keyboard is written.
+        auto *dateEditor = qobject_cast<DateCellEditor *>(w.grid->InplaceEditor());
+        QVERIFY(dateEditor);
+        press(Qt::Key_Down, Qt::AltModifier);
+        QCalendarWidget *calendar = dateEditor->calendar();
+        QVERIFY(calendar);
+        QCOMPARE(calendar->selectedDate(), kEnd);
+        QTest::keyClick(calendar->focusWidget() ? calendar->focusWidget() : calendar, Qt::Key_Left);
+        QTest::keyClick(calendar->focusWidget() ? calendar->focusWidget() : calendar, Qt::Key_Return);
+        QVERIFY(!dateEditor->calendar());
+        QCOMPARE(dateEditor->text(), ShortDateText(kEnd.addDays(-1)));
+        QCOMPARE(focused(), static_cast<QWidget *>(dateEditor));
+        press(Qt::Key_Return);
+        QCOMPARE(w.path->fecFin->AsDate(), kEnd.addDays(-1));
+    }
+
+    // Insert adds a row at the current place; Down on the last row appends
+    // one; Down or Up on a new row that was left as it came drops it; a
+    // changed new row is posted.
+    void insertAndAppend()
+    {
+        GridWindow w(threeRows());
+        w.giveNewRowsAnId();
+        auto *model = qobject_cast<GridModel *>(w.grid->model());
+        w.data()->setRecNo(2);
+        press(Qt::Key_Insert);
+        QCOMPARE(w.data()->State(), TDataSetState::dsInsert);
+        QCOMPARE(w.data()->RecordCount(), 4);
+        QCOMPARE(w.data()->RecNo(), 2);
+        QCOMPARE(model->rowCount(), 4);
+        QCOMPARE(w.currentCell().x(), 1);
+        QCOMPARE(model->displayText(1, Porc), QString());
+        QCOMPARE(model->displayText(2, Porc), QStringLiteral("5"));
+        QCOMPARE(model->headerData(1, Qt::Vertical, GridModel::IndicatorRole).toInt(), int(GridModel::InsertingRow));
+
+        // AJCI_ID set by the dataset's AfterInsert counts as a change: the
+        // row is posted when left.
+        press(Qt::Key_Up);
+        QCOMPARE(w.data()->State(), TDataSetState::dsBrowse);
+        QCOMPARE(w.data()->RecordCount(), 4);
+        QCOMPARE(w.data()->ChangeCount(), 1);
+
+        // Without the hook, a new row that was not typed in is dropped.
+        w.data()->AfterInsert = nullptr;
+        press(Qt::Key_End, Qt::ControlModifier);
+        const int rows = w.data()->RecordCount();
+        press(Qt::Key_Down);
+        QCOMPARE(w.data()->State(), TDataSetState::dsInsert);
+        QCOMPARE(w.data()->RecordCount(), rows + 1);
+        QCOMPARE(w.data()->RecNo(), rows + 1);
+        QCOMPARE(w.currentCell().x(), rows);
+        press(Qt::Key_Down);
+        QCOMPARE(w.data()->State(), TDataSetState::dsBrowse);
+        QCOMPARE(w.data()->RecordCount(), rows);
+        QCOMPARE(w.data()->RecNo(), rows);
+        QCOMPARE(model->rowCount(), rows);
+
+        press(Qt::Key_Down);
+        press(Qt::Key_Up);
+        QCOMPARE(w.data()->State(), TDataSetState::dsBrowse);
+        QCOMPARE(w.data()->RecordCount(), rows);
+        QCOMPARE(w.data()->RecNo(), rows - 1);
+
+        // A typed new row is posted by Down, which then appends the next one.
+        w.giveNewRowsAnId();
+        press(Qt::Key_End, Qt::ControlModifier);
+        press(Qt::Key_Down);
+        w.grid->setSelectedIndex(Porc);
+        type("19");
+        press(Qt::Key_Down);
+        QCOMPARE(w.data()->RecordCount(), rows + 2);
+        QCOMPARE(w.data()->State(), TDataSetState::dsInsert);
+        QCOMPARE(model->displayText(rows, Porc), QStringLiteral("19"));
+        QCOMPARE(w.data()->ChangeCount(), 2);
+    }
+
+    // Ctrl+Delete asks "Delete record?" and deletes only on OK.
+    void ctrlDeleteAsks_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("OK") << "OK" << 2 << 1;
+        QTest::newRow("Cancel") << "Cancel" << 3 << 0;
+    }
+
+    void ctrlDeleteAsks()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, rows);
+        QFETCH(int, changes);
+
+        GridWindow w(threeRows());
+        w.data()->setRecNo(2);
+        ModalBoxAnswerer answerer;
+        answerer.SetAnswers({answer});
+        press(Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(answerer.Boxes().size(), 1);
+        QCOMPARE(answerer.Boxes().at(0).caption, QStringLiteral("Confirm"));
+        QCOMPARE(answerer.Boxes().at(0).text, QStringLiteral("Delete record?"));
+        QCOMPARE(answerer.Boxes().at(0).buttons, QStringList({"OK", "Cancel"}));
+        QCOMPARE(w.data()->RecordCount(), rows);
+        QCOMPARE(w.data()->ChangeCount(), changes);
+        QCOMPARE(w.grid->model()->rowCount(), rows);
+        QCOMPARE(w.currentCell().x(), w.data()->RecNo() - 1);
+        w.waitActive();
+        QCOMPARE(focused(), static_cast<QWidget *>(w.grid));
+    }
+
+    // A post that the dataset refuses, however the row is left: the hook's
+    // error box once (or the exception box once, without a hook), and the
+    // row is still being inserted with what was typed; the grid goes on.
+    void refusedPostKeepsTheRow_data()
+    {
+        QTest::addColumn<bool>("hooked");
+        QTest::addColumn<QString>("leave");
+
+        for (const bool hooked : {true, false}) {
+            const char *how = hooked ? "hook answers abort" : "no hook";
+            for (const char *leave : {"Down", "Up", "click", "Tab", "Insert"})
+                QTest::addRow("%s, %s", how, leave) << hooked << QString::fromLatin1(leave);
+        }
+    }
+
+    void refusedPostKeepsTheRow()
+    {
+        QFETCH(bool, hooked);
+        QFETCH(QString, leave);
+
+        GridWindow w(threeRows());
+        if (hooked) {
+            w.data()->OnPostError = [](TClientDataSet *, EDatabaseError &e, TDataAction &action) {
+                ErrorBox(e.Message());
+                action = daAbort;
+            };
+        }
+        w.data()->setRecNo(2);
+        press(Qt::Key_Insert);
+        w.grid->setSelectedIndex(leave == "Tab" ? PrefNo : Porc);
+        type("7");
+
+        ModalBoxAnswerer answerer;
+        if (leave == "Down")
+            press(Qt::Key_Down);
+        else if (leave == "Up")
+            press(Qt::Key_Up);
+        else if (leave == "click")
+            w.clickCell(3, FecIni);
+        else if (leave == "Tab")
+            press(Qt::Key_Tab);
+        else if (leave == "Insert")
+            press(Qt::Key_Insert);
+
+        QCOMPARE(answerer.Boxes().size(), 1);
+        QCOMPARE(app().ShownBoxes().size(), 1);
+        QCOMPARE(app().ShownBoxes().at(0).kind, hooked ? BoxKind::Error : BoxKind::Exception);
+        QCOMPARE(answerer.Boxes().at(0).text, hooked ? QStringLiteral("Field 'AJCI_ID' must have a value")
+                                                     : QStringLiteral("Field 'AJCI_ID' must have a value."));
+        QCOMPARE(w.data()->State(), TDataSetState::dsInsert);
+        QCOMPARE(w.data()->RecNo(), 2);
+        QCOMPARE(w.data()->RecordCount(), 4);
+        QCOMPARE(w.data()->ChangeCount(), 0);
+        QVERIFY(!w.grid->EditorMode());
+        QCOMPARE(w.currentCell().x(), 1);
+        QCOMPARE(w.data()->Fields(w.grid->SelectedIndex() + 1)->AsString(), QStringLiteral("7"));
+        w.waitActive();
+        QCOMPARE(focused(), static_cast<QWidget *>(w.grid));
+
+        // Still usable: another cell takes a value, Esc cancels the row.
+        w.grid->setSelectedIndex(Factor);
+        type("2");
+        press(Qt::Key_Escape);
+        press(Qt::Key_Escape);
+        QCOMPARE(w.data()->State(), TDataSetState::dsBrowse);
+        QCOMPARE(w.data()->RecordCount(), 3);
+        QCOMPARE(w.currentCell().x(), w.data()->RecNo() - 1);
+        QCOMPARE(answerer.Boxes().size(), 1);
+    }
+
+    // Leaving the grid for another control cancels a new row that was not
+    // changed; a changed one keeps its values; a box taking the focus is no
+    // leaving.
+    void leavingCancelsAnUnchangedNewRow_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("typeFirst");
+        QTest::addColumn<bool>("cancelled");
+
+        QTest::newRow("click on another control") << "click" << false << true;
+        QTest::newRow("focus given by the program") << "program" << false << true;
+        QTest::newRow("Tab past the last cell") << "Tab" << false << true;
+        QTest::newRow("a message box") << "box" << false << false;
+        QTest::newRow("changed, click elsewhere") << "click" << true << false;
+    }
+
+    void leavingCancelsAnUnchangedNewRow()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, typeFirst);
+        QFETCH(bool, cancelled);
+
+        GridWindow w(threeRows());
+        press(Qt::Key_End, Qt::ControlModifier);
+        press(Qt::Key_Down);
+        QCOMPARE(w.data()->State(), TDataSetState::dsInsert);
+        if (typeFirst) {
+            w.grid->setSelectedIndex(PrefNo);
+            type("QQ");
+        }
+        if (how == "Tab")
+            w.grid->setSelectedIndex(PrefNo);
+
+        ModalBoxAnswerer answerer;
+        if (how == "click")
+            QTest::mouseClick(w.after, Qt::LeftButton);
+        else if (how == "program")
+            w.before->setFocus();
+        else if (how == "Tab")
+            press(Qt::Key_Tab);
+        else if (how == "box")
+            ShowMessage(QStringLiteral("Aviso"));
+
+        if (how == "box") {
+            w.waitActive();
+            QVERIFY(w.grid->hasFocus());
+        } else {
+            QVERIFY(!w.grid->hasFocus());
+        }
+        QCOMPARE(w.data()->State(), cancelled ? TDataSetState::dsBrowse : TDataSetState::dsInsert);
+        QCOMPARE(w.data()->RecordCount(), cancelled ? 3 : 4);
+        QCOMPARE(w.grid->model()->rowCount(), w.data()->RecordCount());
+        QVERIFY(!w.grid->EditorMode());
+        if (typeFirst)
+            QCOMPARE(w.path->prefNo->AsString(), QStringLiteral("QQ"));
+        QCOMPARE(w.data()->ChangeCount(), 0);
+    }
+
+    // Tab and Enter go to the next cell, Shift+Tab and Shift+Enter to the
+    // previous one, wrapping between rows; past the last or first cell the
+    // focus leaves the grid.
+    void tabAndEnterMoveBetweenCells_data()
+    {
+        QTest::addColumn<QPoint>("start"); // (row, column)
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QPoint>("end");
+        QTest::addColumn<QString>("focus");
+
+        const int none = Qt::NoModifier, shift = Qt::ShiftModifier;
+        QTest::newRow("Tab") << QPoint(0, 0) << int(Qt::Key_Tab) << none << QPoint(0, 1) << "grid";
+        QTest::newRow("Enter") << QPoint(0, 2) << int(Qt::Key_Return) << none << QPoint(0, 3) << "grid";
+        QTest::newRow("keypad Enter") << QPoint(0, 2) << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
+                                      << QPoint(0, 3) << "grid";
+        QTest::newRow("Tab wraps to the next row") << QPoint(0, 4) << int(Qt::Key_Tab) << none << QPoint(1, 0)
+                                                   << "grid";
+        QTest::newRow("Enter wraps to the next row") << QPoint(1, 4) << int(Qt::Key_Return) << none
+                                                     << QPoint(2, 0) << "grid";
+        QTest::newRow("Shift+Tab") << QPoint(1, 3) << int(Qt::Key_Backtab) << shift << QPoint(1, 2) << "grid";
+        QTest::newRow("Shift+Tab wraps back") << QPoint(1, 0) << int(Qt::Key_Backtab) << shift << QPoint(0, 4)
+                                              << "grid";
+        QTest::newRow("Shift+Enter") << QPoint(2, 1) << int(Qt::Key_Return) << shift << QPoint(2, 0) << "grid";
+        QTest::newRow("Tab leaves after the last cell") << QPoint(2, 4) << int(Qt::Key_Tab) << none
+                                                        << QPoint(2, 4) << "after";
+        QTest::newRow("Enter leaves after the last cell") << QPoint(2, 4) << int(Qt::Key_Return) << none
+                                                          << QPoint(2, 4) << "after";
+        QTest::newRow("Shift+Tab leaves before the first cell") << QPoint(0, 0) << int(Qt::Key_Backtab) << shift
+                                                                << QPoint(0, 0) << "before";
+    }
+
+    void tabAndEnterMoveBetweenCells()
+    {
+        QFETCH(QPoint, start);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QPoint, end);
+        QFETCH(QString, focus);
+
+        GridWindow w(threeRows());
+        w.data()->setRecNo(start.x() + 1);
+        w.grid->setSelectedIndex(start.y());
+        press(key, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(w.currentCell(), end);
+        QCOMPARE(w.data()->RecNo(), end.x() + 1);
+        QCOMPARE(focused()->objectName(), focus == "grid" ? QStringLiteral("DBGridEh2") : focus);
+        QCOMPARE(w.data()->ChangeCount(), 0);
+    }
+
+    // Tab in the editor writes the cell and goes on.
+    void tabInTheEditorWrites()
+    {
+        GridWindow w(threeRows());
+        w.grid->setSelectedIndex(Porc);
+        type("7");
+        press(Qt::Key_Tab);
+        QCOMPARE(w.grid->SelectedIndex(), int(Factor));
+        QCOMPARE(valueText(w.path->porc), QStringLiteral("7.0000"));
+        type("2");
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(w.grid->SelectedIndex(), int(Porc));
+        QCOMPARE(valueText(w.path->factor), QStringLiteral("2.0000"));
+        QCOMPARE(w.data()->RecNo(), 1);
+    }
+
+    // Titles are the fields' display labels (the field name without one),
+    // at the widths given; the user resizes and moves columns by their
+    // titles, and moving between cells follows the order shown.
+    void columnsTitlesWidthsResizeAndMove()
+    {
+        GridWindow w(threeRows());
+        const QStringList titles{"F.Desde", "F.Hasta", "Porc", "Factor", "Pref.N/A"};
+        const QList<int> widths{75, 75, 40, 50, 40};
+        QHeaderView *header = w.grid->horizontalHeader();
+        QCOMPARE(w.grid->ColumnCount(), 5);
+        for (int c = 0; c < 5; ++c) {
+            QCOMPARE(w.grid->ColumnTitle(c), titles.at(c));
+            QCOMPARE(header->sectionSize(c), widths.at(c));
+        }
+        w.path->prefNo->DisplayLabel.clear();
+        QCOMPARE(w.grid->ColumnTitle(PrefNo), QStringLiteral("AJCI_PREFNO"));
+
+        // Resize: drag the right edge of "F.Desde" 20 pixels to the right.
+        const int edge = header->sectionViewportPosition(FecIni) + header->sectionSize(FecIni) - 1;
+        const int middle = header->height() / 2;
+        drag(header->viewport(), QPoint(edge, middle), QPoint(edge + 20, middle));
+        QCOMPARE(header->sectionSize(FecIni), 95);
+
+        // Move: drag "Factor" onto the place of "F.Desde".
+        const int factorX = header->sectionViewportPosition(Factor) + header->sectionSize(Factor) / 2;
+        drag(header->viewport(), QPoint(factorX, middle), QPoint(header->sectionViewportPosition(FecIni) + 5, middle));
+        QCOMPARE(header->visualIndex(Factor), 0);
+        QCOMPARE(header->visualIndex(FecIni), 1);
+
+        press(Qt::Key_Home);
+        QCOMPARE(w.grid->SelectedIndex(), int(Factor));
+        press(Qt::Key_Tab);
+        QCOMPARE(w.grid->SelectedIndex(), int(FecIni));
+        press(Qt::Key_End);
+        QCOMPARE(w.grid->SelectedIndex(), int(PrefNo));
+        press(Qt::Key_Left);
+        QCOMPARE(w.grid->SelectedIndex(), int(Porc));
+    }
+
+    // The grid follows what the dataset does by itself: moves, changes of
+    // values, deletions, closing and opening.
+    void followsTheDataSet()
+    {
+        GridWindow w(threeRows());
+        auto *model = qobject_cast<GridModel *>(w.grid->model());
+        w.data()->Last();
+        QCOMPARE(w.currentCell().x(), 2);
+        QCOMPARE(model->headerData(2, Qt::Vertical, GridModel::IndicatorRole).toInt(), int(GridModel::CurrentRow));
+        QCOMPARE(model->headerData(0, Qt::Vertical, GridModel::IndicatorRole).toInt(), int(GridModel::NoIndicator));
+
+        w.data()->Edit();
+        QCOMPARE(model->headerData(2, Qt::Vertical, GridModel::IndicatorRole).toInt(), int(GridModel::EditingRow));
+        w.path->prefNo->setAsString(QStringLiteral("ZZ"));
+        QCOMPARE(model->displayText(2, PrefNo), QStringLiteral("ZZ"));
+        w.data()->Post();
+
+        w.data()->First();
+        w.data()->Delete();
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(model->displayText(0, Porc), QStringLiteral("5"));
+        QCOMPARE(w.currentCell().x(), 0);
+
+        w.data()->Close();
+        QCOMPARE(model->rowCount(), 0);
+        QVERIFY(!w.grid->currentIndex().isValid());
+        // Keys on a closed dataset do nothing.
+        type("1");
+        press(Qt::Key_Down);
+        press(Qt::Key_Insert);
+        QVERIFY(!w.grid->EditorMode());
+        QVERIFY(app().ShownBoxes().isEmpty());
+
+        w.data()->Open();
+        QCOMPARE(model->rowCount(), 3);
+        QCOMPARE(w.currentCell(), QPoint(0, int(FecIni)));
+
+        // An empty view: typing inserts the first row.
+        GridWindow empty;
+        QCOMPARE(empty.grid->model()->rowCount(), 0);
+        type("X");
+        QCOMPARE(empty.data()->State(), TDataSetState::dsInsert);
+        QCOMPARE(empty.grid->model()->rowCount(), 1);
+        QVERIFY(empty.grid->EditorMode());
+        QCOMPARE(empty.grid->InplaceEditor()->text(), QString()); // a date refuses a letter
+    }
+
+    // The window's key preview sees every key once, before the grid or its
+    // editor acts on it, and the grid still acts on it afterwards.
+    void keyPreviewSeesEveryKey()
+    {
+        GridWindow w(threeRows());
+        KeyPreview preview(&w.window);
+        QList<int> seen;
+        QList<bool> editorOpenWhenSeen;
+        preview.OnKeyDown = [&](int key, Qt::KeyboardModifiers) {
+            seen.append(key);
+            editorOpenWhenSeen.append(w.grid->EditorMode());
+        };
+        w.grid->setSelectedIndex(Porc);
+        type("5");
+        type("6");
+        press(Qt::Key_F5);
+        press(Qt::Key_Escape);
+        press(Qt::Key_F2);
+        press(Qt::Key_Tab);
+        press(Qt::Key_Down);
+        QCOMPARE(seen, QList<int>({'5', '6', vk::F5, vk::Escape, vk::F2, vk::Tab, vk::Down}));
+        QCOMPARE(editorOpenWhenSeen, QList<bool>({false, true, true, true, false, true, false}));
+        QCOMPARE(w.grid->SelectedIndex(), int(Factor)); // Tab from the editor opened by F2
+        QCOMPARE(w.data()->RecNo(), 2);
+        QCOMPARE(w.data()->ChangeCount(), 0); // Esc undid "56"
+    }
+
+    // With AutoEdit off or without dgEditing, typing edits nothing.
+    void editingNeedsAutoEditAndOption()
+    {
+        GridWindow w(threeRows());
+        w.grid->setSelectedIndex(PrefNo);
+        w.source->AutoEdit = false;
+        type("A");
+        QVERIFY(!w.grid->EditorMode());
+        QCOMPARE(w.data()->State(), TDataSetState::dsBrowse);
+
+        w.data()->Edit(); // a row already being edited takes typing
+        type("A");
+        QVERIFY(w.grid->EditorMode());
+        press(Qt::Key_Escape);
+        press(Qt::Key_Escape);
+
+        w.source->AutoEdit = true;
+        w.grid->setOptions(w.grid->Options() & ~TGridOptions(dgEditing));
+        type("A");
+        press(Qt::Key_F2);
+        press(Qt::Key_Insert);
+        QVERIFY(!w.grid->EditorMode());
+        QCOMPARE(w.data()->State(), TDataSetState::dsBrowse);
+        QCOMPARE(w.data()->RecordCount(), 3);
+    }
+};
+
+QUENLITH_TEST_MAIN(DataGridTest)
+#include "tst_data_grid.moc"
