@@ -15,25 +15,6 @@ template <class T> T *make(QObject *owner, const char *name)
     return component;
 }
 
-// The six persistent fields of a closing-adjustment row, with their labels.
-struct AdjustmentLabels {
-    const char *fecIni, *fecFin, *porc, *factor, *prefNo;
-};
-
-void addAdjustmentFields(TClientDataSet *data, const AdjustmentLabels &labels, TField *fields[6])
-{
-    fields[0] = data->AddField(std::make_unique<TIntegerField>(QStringLiteral("AJCI_ID")));
-    fields[0]->Required = true;
-    fields[1] = data->AddField(std::make_unique<TDateField>(QStringLiteral("AJCI_FECINI")));
-    fields[2] = data->AddField(std::make_unique<TDateField>(QStringLiteral("AJCI_FECFIN")));
-    fields[3] = data->AddField(std::make_unique<TFMTBCDField>(QStringLiteral("AJCI_PORC")));
-    fields[4] = data->AddField(std::make_unique<TFMTBCDField>(QStringLiteral("AJCI_FACTOR")));
-    fields[5] = data->AddField(std::make_unique<TStringField>(QStringLiteral("AJCI_PREFNO"), 4));
-    const char *texts[] = {labels.fecIni, labels.fecFin, labels.porc, labels.factor, labels.prefNo};
-    for (int i = 0; i < 5; ++i)
-        fields[i + 1]->DisplayLabel = QString::fromUtf8(texts[i]);
-}
-
 TDataSetProvider *makeProvider(QObject *owner, const char *name, TCustomSQLDataSet *source, int options)
 {
     auto *provider = make<TDataSetProvider>(owner, name);
@@ -77,37 +58,52 @@ void Tfquenlith::setUpDataComponents()
     PBorrar = makeProvider(this, "PBorrar", SQLQuery1, poAllowCommandText);
     Cborrar = makeClient(this, "Cborrar", "PBorrar");
 
-    TAjuste = make<TSQLTable>(this, "TAjuste");
-    TAjuste->TableName = QStringLiteral("AJUSTE_CIERRE");
-    TAjuste->setSQLConnection(Teravon);
-    PAjuste = makeProvider(this, "PAjuste", TAjuste, 0);
-    CAjuste = makeClient(this, "CAjuste", "PAjuste");
-    TField *ajuste[6];
-    addAdjustmentFields(CAjuste, {"F.Desde", "F.Hasta", "Porc", "Factor", "Pref.N/A"}, ajuste);
-    CAjusteAJCI_ID = ajuste[0];
-    CAjusteAJCI_FECINI = ajuste[1];
-    CAjusteAJCI_FECFIN = ajuste[2];
-    CAjusteAJCI_PORC = ajuste[3];
-    CAjusteAJCI_FACTOR = ajuste[4];
-    CAjusteAJCI_PREFNO = ajuste[5];
-    DAjuste = make<TDataSource>(this, "DAjuste");
-    DAjuste->setDataSet(CAjuste);
-
-    TAjusteAu = make<TSQLTable>(this, "TAjusteAu");
-    TAjusteAu->TableName = QStringLiteral("AJUSTE_CIERRE_AUTO");
-    TAjusteAu->setSQLConnection(Teravon);
-    PAjusteAu = makeProvider(this, "PAjusteAu", TAjusteAu, 0);
-    CAjusteAu = makeClient(this, "CAjusteAu", "PAjusteAu");
-    TField *reglas[6];
-    addAdjustmentFields(CAjusteAu, {"Fec.Desde", "Fec.Hasta", "Porc.", "Factor", "Pref.N/A"}, reglas);
-    CAjusteAuAJCI_ID = reglas[0];
-    CAjusteAuAJCI_FECINI = reglas[1];
-    CAjusteAuAJCI_FECFIN = reglas[2];
-    CAjusteAuAJCI_PORC = reglas[3];
-    CAjusteAuAJCI_FACTOR = reglas[4];
-    CAjusteAuAJCI_PREFNO = reglas[5];
-    DAjusteau = make<TDataSource>(this, "DAjusteau");
-    DAjusteau->setDataSet(CAjusteAu);
+    // The adjustment table and the adjustment rules: a table, its provider, a
+    // client dataset with the six fields of a closing-adjustment row, and the
+    // data source that their panel shows.
+    struct AdjustmentPath {
+        const char *table, *tableName, *provider, *client, *source;
+        const char *labels[5]; // AJCI_FECINI, AJCI_FECFIN, AJCI_PORC, AJCI_FACTOR, AJCI_PREFNO
+        TSQLTable *Tfquenlith::*sqlTable;
+        TDataSetProvider *Tfquenlith::*dataProvider;
+        TClientDataSet *Tfquenlith::*data;
+        TDataSource *Tfquenlith::*dataSource;
+        TField *Tfquenlith::*fields[6];
+    };
+    const AdjustmentPath paths[] = {
+        {"TAjuste", "AJUSTE_CIERRE", "PAjuste", "CAjuste", "DAjuste",
+         {"F.Desde", "F.Hasta", "Porc", "Factor", "Pref.N/A"},
+         &Tfquenlith::TAjuste, &Tfquenlith::PAjuste, &Tfquenlith::CAjuste, &Tfquenlith::DAjuste,
+         {&Tfquenlith::CAjusteAJCI_ID, &Tfquenlith::CAjusteAJCI_FECINI, &Tfquenlith::CAjusteAJCI_FECFIN,
+          &Tfquenlith::CAjusteAJCI_PORC, &Tfquenlith::CAjusteAJCI_FACTOR, &Tfquenlith::CAjusteAJCI_PREFNO}},
+        {"TAjusteAu", "AJUSTE_CIERRE_AUTO", "PAjusteAu", "CAjusteAu", "DAjusteau",
+         {"Fec.Desde", "Fec.Hasta", "Porc.", "Factor", "Pref.N/A"},
+         &Tfquenlith::TAjusteAu, &Tfquenlith::PAjusteAu, &Tfquenlith::CAjusteAu, &Tfquenlith::DAjusteau,
+         {&Tfquenlith::CAjusteAuAJCI_ID, &Tfquenlith::CAjusteAuAJCI_FECINI, &Tfquenlith::CAjusteAuAJCI_FECFIN,
+          &Tfquenlith::CAjusteAuAJCI_PORC, &Tfquenlith::CAjusteAuAJCI_FACTOR, &Tfquenlith::CAjusteAuAJCI_PREFNO}},
+    };
+    for (const AdjustmentPath &path : paths) {
+        TSQLTable *table = make<TSQLTable>(this, path.table);
+        table->TableName = QLatin1String(path.tableName);
+        table->setSQLConnection(Teravon);
+        this->*path.sqlTable = table;
+        this->*path.dataProvider = makeProvider(this, path.provider, table, 0);
+        TClientDataSet *data = makeClient(this, path.client, path.provider);
+        this->*path.data = data;
+        TField *id = data->AddField(std::make_unique<TIntegerField>(QStringLiteral("AJCI_ID")));
+        id->Required = true;
+        this->*path.fields[0] = id;
+        this->*path.fields[1] = data->AddField(std::make_unique<TDateField>(QStringLiteral("AJCI_FECINI")));
+        this->*path.fields[2] = data->AddField(std::make_unique<TDateField>(QStringLiteral("AJCI_FECFIN")));
+        this->*path.fields[3] = data->AddField(std::make_unique<TFMTBCDField>(QStringLiteral("AJCI_PORC")));
+        this->*path.fields[4] = data->AddField(std::make_unique<TFMTBCDField>(QStringLiteral("AJCI_FACTOR")));
+        this->*path.fields[5] = data->AddField(std::make_unique<TStringField>(QStringLiteral("AJCI_PREFNO"), 4));
+        for (int i = 0; i < 5; ++i)
+            (this->*path.fields[i + 1])->DisplayLabel = QString::fromUtf8(path.labels[i]);
+        TDataSource *source = make<TDataSource>(this, path.source);
+        source->setDataSet(data);
+        this->*path.dataSource = source;
+    }
 
     QTarifas = make<TSQLQuery>(this, "QTarifas");
     QTarifas->setSQLConnection(Teravon);

@@ -54,18 +54,8 @@ template <class T> void store(unsigned char *p, T v) { std::memcpy(p, &v, sizeof
 // The value as a whole number, for integer parameters.
 std::int64_t asWhole(const ColumnInfo &c, const Variant &value)
 {
-    if (auto i = std::get_if<std::int64_t>(&value))
+    if (const auto i = variantAsWhole(value))
         return *i;
-    if (auto f = std::get_if<Fixed4>(&value)) {
-        if (f->units % Fixed4::kScale == 0)
-            return f->units / Fixed4::kScale;
-    }
-    if (auto s = std::get_if<QString>(&value)) {
-        bool ok = false;
-        const qlonglong i = s->trimmed().toLongLong(&ok);
-        if (ok)
-            return i;
-    }
     refuse(c, value);
 }
 

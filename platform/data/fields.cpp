@@ -121,28 +121,11 @@ QString TField::displayTextOf(TFieldType, const Variant &v)
     return variantDebugText(v);
 }
 
-namespace {
-std::optional<std::int64_t> wholeOf(const Variant &value)
-{
-    if (auto i = std::get_if<std::int64_t>(&value))
-        return *i;
-    if (auto f = std::get_if<Fixed4>(&value); f && f->units % Fixed4::kScale == 0)
-        return f->units / Fixed4::kScale;
-    if (auto s = std::get_if<QString>(&value)) {
-        bool ok = false;
-        const qlonglong i = s->trimmed().toLongLong(&ok);
-        if (ok)
-            return i;
-    }
-    return std::nullopt;
-}
-} // namespace
-
 Variant TIntegerField::convert(const Variant &value) const
 {
     if (isNull(value))
         return value;
-    const auto i = wholeOf(value);
+    const auto i = variantAsWhole(value);
     if (!i || *i < std::numeric_limits<std::int32_t>::min() || *i > std::numeric_limits<std::int32_t>::max())
         conversionError(value);
     return *i;
@@ -152,7 +135,7 @@ Variant TLargeintField::convert(const Variant &value) const
 {
     if (isNull(value))
         return value;
-    const auto i = wholeOf(value);
+    const auto i = variantAsWhole(value);
     if (!i)
         conversionError(value);
     return *i;

@@ -2,6 +2,21 @@
 
 namespace quenlith {
 
+std::optional<std::int64_t> variantAsWhole(const Variant &value)
+{
+    if (auto i = std::get_if<std::int64_t>(&value))
+        return *i;
+    if (auto f = std::get_if<Fixed4>(&value); f && f->units % Fixed4::kScale == 0)
+        return f->units / Fixed4::kScale;
+    if (auto s = std::get_if<QString>(&value)) {
+        bool ok = false;
+        const qlonglong i = s->trimmed().toLongLong(&ok);
+        if (ok)
+            return i;
+    }
+    return std::nullopt;
+}
+
 QString variantDebugText(const Variant &v)
 {
     struct Visitor {
