@@ -14,6 +14,8 @@ TDataSource::~TDataSource()
         dataSet_->removeDataSource(this);
 }
 
+TClientDataSet *TDataSource::DataSet() const { return dataSet_; }
+
 void TDataSource::setDataSet(TClientDataSet *dataSet)
 {
     if (dataSet_)

@@ -31,7 +31,7 @@ public:
     explicit TDataSource(QObject *owner = nullptr);
     ~TDataSource() override;
 
-    TClientDataSet *DataSet() const { return dataSet_; }
+    TClientDataSet *DataSet() const;
     void setDataSet(TClientDataSet *dataSet);
     // Typing in a control bound to this source puts the dataset into editing.
     bool AutoEdit = true;

@@ -6,6 +6,7 @@
 
 #include "errors/error_log.h"
 #include "errors/message_translation.h"
+#include "os/registry.h"
 #include "sql_helpers.h"
 #include "support/ui/test_main.h"
 #include "ui/adv_panel.h"
@@ -27,6 +28,21 @@ QStringList logLines(const InstallFixture &install)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromLocal8Bit(f.readAll()).split("\r\n");
+}
+
+// Connects to the company through the embedded server entry (offered in the
+// server box when the window has no server list) and starts a row of the
+// adjustment table without its identifier.
+void startRowWithoutId(Tfquenlith &w, const InstallFixture &install)
+{
+    if (w.Servidor->count() == 0) {
+        w.Servidor->addItem(install.serverEntry());
+        w.Servidor->setCurrentIndex(0);
+    }
+    connectWindow(w);
+    w.CAjuste->Open();
+    w.CAjuste->Insert();
+    w.CAjusteAJCI_ID->Clear();
 }
 } // namespace
 
@@ -161,10 +177,7 @@ private slots:
         InstallFixture install;
         install.addCompany();
         auto w = openWindow();
-        connectWindow(*w);
-        w->CAjuste->Open();
-        w->CAjuste->Insert();
-        w->CAjusteAJCI_ID->Clear();
+        startRowWithoutId(*w, install);
         w->CAjusteAJCI_PORC->setAsFixed(Fixed4::fromWhole(19));
         ModalBoxAnswerer answerer;
         QVERIFY_THROWS_EXCEPTION(EAbort, w->CAjuste->Post());
@@ -207,6 +220,34 @@ private slots:
         QCOMPARE(queryRows(*db, "select AJCI_ID from AJUSTE_CIERRE order by 1").join(u','), stored);
     }
 
+    // An install directory stored as a number: the registry's error leaves the
+    // reporting at once, with no record, no warning and no box, and reaches
+    // whoever asked for the failed operation.
+    void registryErrorLeavesAtOnce()
+    {
+        InstallFixture install;
+        install.addCompany();
+        install.writeRegistry("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017]\r\n"
+                              "\"Directorio\"=dword:00000007\r\n");
+        ModalBoxAnswerer answerer;
+        auto w = openWindow();
+        QVERIFY(answerer.WaitForBoxes(1)); // the start-up's exception box
+        answerer.Clear();
+        startRowWithoutId(*w, install);
+        const QString caption = w->Panel5->Caption();
+        TApplication::Instance()->ClearBeepCount();
+        try {
+            w->CAjuste->Post();
+            QFAIL("the post went through");
+        } catch (const ERegistryException &e) {
+            QCOMPARE(e.Message(), QStringLiteral("Invalid data type for 'Directorio'"));
+        }
+        QVERIFY(answerer.Boxes().isEmpty());
+        QCOMPARE(TApplication::Instance()->BeepCount(), 0);
+        QCOMPARE(w->Panel5->Caption(), caption);
+        QCOMPARE(w->CAjuste->State(), TDataSetState::dsInsert);
+    }
+
     // A log that cannot be written loses its record; the box still follows.
     void unwritableLogStillShowsTheBox()
     {
@@ -215,12 +256,7 @@ private slots:
         install.writeRegistry("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017]\r\n"
                               "\"Directorio\"=\"/nonexistent/quenlith\"\r\n");
         auto w = openWindow();
-        w->Servidor->addItem(install.serverEntry());
-        w->Servidor->setCurrentIndex(0);
-        connectWindow(*w);
-        w->CAjuste->Open();
-        w->CAjuste->Insert();
-        w->CAjusteAJCI_ID->Clear();
+        startRowWithoutId(*w, install);
         ModalBoxAnswerer answerer;
         QVERIFY_THROWS_EXCEPTION(EAbort, w->CAjuste->Post());
         QCOMPARE(answerer.Boxes().size(), 1);

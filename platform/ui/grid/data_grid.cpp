@@ -2,6 +2,7 @@
 // and the searches.
 
 #include "ui/grid/data_grid.h"
+#include "ui/grid/source_link.h"
 
 #include "data/client_dataset.h"
 #include "ui/application.h"
@@ -135,19 +136,11 @@ void TDBGridEh::setDataSource(TDataSource *source)
         return;
     discardEditor();
     endIncSearch();
-    if (source_) {
-        source_->removeLink(this);
-        disconnect(source_, nullptr, this, nullptr);
-    }
-    source_ = source;
-    if (source_) {
-        source_->addLink(this);
-        connect(source_, &QObject::destroyed, this, [this] {
-            discardEditor();
-            model_->reload();
-            syncCurrent();
-        });
-    }
+    RelinkDataSource(source_, source, this, this, [this] {
+        discardEditor();
+        model_->reload();
+        syncCurrent();
+    });
     model_->setDataSource(source);
     syncCurrent();
 }

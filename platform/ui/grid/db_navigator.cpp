@@ -1,6 +1,7 @@
 // The navigator: its buttons, their enabled states and what each does.
 
 #include "ui/grid/db_navigator.h"
+#include "ui/grid/source_link.h"
 
 #include "data/client_dataset.h"
 #include "ui/grid/data_grid.h"
@@ -58,15 +59,7 @@ void TDBNavigator::setDataSource(TDataSource *source)
 {
     if (source_ == source)
         return;
-    if (source_) {
-        source_->removeLink(this);
-        disconnect(source_, nullptr, this, nullptr);
-    }
-    source_ = source;
-    if (source_) {
-        source_->addLink(this);
-        connect(source_, &QObject::destroyed, this, [this] { updateButtons(); });
-    }
+    RelinkDataSource(source_, source, this, this, [this] { updateButtons(); });
     updateButtons();
 }
 
