@@ -4,6 +4,7 @@
 // copy three times larger beside it. Not a test.
 
 #include "adjustment_path.h"
+#include "grid_window.h"
 #include "company_fixture.h"
 #include "sql_helpers.h"
 #include "os/regional_formats.h"
@@ -50,17 +51,9 @@ int main(int argc, char **argv)
     panel->setCaption(QStringLiteral("Tarifas"));
     panel->setGeometry(8, 16, 305, 169);
     auto *grid = new TDBGridEh;
-    grid->setOptionsEh(grid->OptionsEh() | dghEnterAsTab | dghIncSearch);
-    grid->addColumn(QStringLiteral("AJCI_FECINI"), 75);
-    grid->addColumn(QStringLiteral("AJCI_FECFIN"), 75);
-    grid->addColumn(QStringLiteral("AJCI_PORC"), 40);
-    grid->addColumn(QStringLiteral("AJCI_FACTOR"), 50);
-    grid->addColumn(QStringLiteral("AJCI_PREFNO"), 40);
-    grid->setDataSource(&source);
-    panel->SetClientControl(grid);
     auto *navigator = new TDBNavigator;
-    navigator->setVisibleButtons(nbbFirst | nbbPrior | nbbNext | nbbLast | nbbInsert | nbbDelete | nbbCancel);
-    navigator->setDataSource(&source);
+    setUpTarifas(grid, navigator, &source);
+    panel->SetClientControl(grid);
     panel->AddBottomControl(navigator, 18);
 
     path.data->Open();

@@ -11,6 +11,19 @@
 
 namespace quenlith::test {
 
+void setUpTarifas(TDBGridEh *grid, TDBNavigator *navigator, TDataSource *source)
+{
+    grid->setOptionsEh(grid->OptionsEh() | dghEnterAsTab | dghIncSearch);
+    grid->addColumn(QStringLiteral("AJCI_FECINI"), 75);
+    grid->addColumn(QStringLiteral("AJCI_FECFIN"), 75);
+    grid->addColumn(QStringLiteral("AJCI_PORC"), 40);
+    grid->addColumn(QStringLiteral("AJCI_FACTOR"), 50);
+    grid->addColumn(QStringLiteral("AJCI_PREFNO"), 40);
+    grid->setDataSource(source);
+    navigator->setVisibleButtons(nbbFirst | nbbPrior | nbbNext | nbbLast | nbbInsert | nbbDelete | nbbCancel);
+    navigator->setDataSource(source);
+}
+
 QString adjustmentRow(int id, const QDate &from, const QDate &to, const QString &rate, const QString &factor,
                       const QString &prefix)
 {
@@ -50,15 +63,7 @@ GridWindow::GridWindow(const QStringList &rows, bool open) : connection(company.
     layout->addWidget(after);
     navigator->setFixedHeight(18);
 
-    grid->setOptionsEh(grid->OptionsEh() | dghEnterAsTab | dghIncSearch);
-    grid->addColumn(QStringLiteral("AJCI_FECINI"), 75);
-    grid->addColumn(QStringLiteral("AJCI_FECFIN"), 75);
-    grid->addColumn(QStringLiteral("AJCI_PORC"), 40);
-    grid->addColumn(QStringLiteral("AJCI_FACTOR"), 50);
-    grid->addColumn(QStringLiteral("AJCI_PREFNO"), 40);
-    grid->setDataSource(source);
-    navigator->setVisibleButtons(nbbFirst | nbbPrior | nbbNext | nbbLast | nbbInsert | nbbDelete | nbbCancel);
-    navigator->setDataSource(source);
+    setUpTarifas(grid, navigator, source);
 
     if (open)
         path->data->Open();
