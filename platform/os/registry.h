@@ -59,9 +59,11 @@ inline constexpr qint64 RegistryFileSizeLimit = 16 * 1024 * 1024;
 // /etc/quenlith/registry.reg.
 QString RegistryFilePath();
 
-// The keys of the registry file at `path`, or nothing when the file is
-// missing, unreadable, too big or not a registry file.
-std::optional<RegistryContents> LoadRegistryFile(const QString &path);
+// The values of the key `keyPath` (a full path from a root key) of the
+// registry file at `path`, keeping none of the file's other keys; nothing when
+// the file is missing, unreadable, too big or not a registry file, or when the
+// key does not exist.
+std::optional<RegistryValues> LoadRegistryKey(const QString &path, const QString &keyPath);
 
 class TRegistry {
 public:

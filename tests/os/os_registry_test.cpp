@@ -268,7 +268,7 @@ void RegistryTest::missingFile()
 {
     RegistryFile registry; // never written
     QVERIFY(!ReadDirectorio().opened);
-    QVERIFY(!LoadRegistryFile(registry.path()).has_value());
+    QVERIFY(!LoadRegistryKey(registry.path(), QStringLiteral("HKEY_LOCAL_MACHINE")).has_value());
 }
 
 void RegistryTest::notARegularFile()
