@@ -343,7 +343,7 @@ bool Parser::HexList(QStringView list, QByteArray *bytes)
         if (last)
             end = list.size();
         const QStringView item = TrimmedBlanks(list.sliced(start, end - start));
-        if (item.isEmpty() && last && start > 0)
+        if (item.isEmpty() && last)
             return true; // a trailing comma
         const std::optional<quint32> byte = ParseHexNumber(item, 2);
         if (!byte)
