@@ -60,6 +60,7 @@ struct RegistryValue {
     QByteArray data;
 
     bool IsString() const { return type == REG_SZ || type == REG_EXPAND_SZ; }
+    bool operator==(const RegistryValue &) const = default;
 };
 
 // Values of one key, by name folded to one case.

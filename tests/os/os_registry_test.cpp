@@ -74,18 +74,6 @@ private:
     QString path_;
 };
 
-bool SameValues(const RegistryValues &a, const RegistryValues &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (auto it = a.cbegin(); it != a.cend(); ++it) {
-        const auto other = b.constFind(it.key());
-        if (other == b.cend() || other->type != it->type || other->text != it->text || other->data != it->data)
-            return false;
-    }
-    return true;
-}
-
 // What the program does to find its install directory.
 struct Lookup {
     bool opened = false;
@@ -501,7 +489,7 @@ void RegistryTest::oneKeyAsTheWholeFile()
         const RegistryValues *expected = whole ? whole->Values(path) : nullptr;
         QVERIFY2(one.has_value() == (expected != nullptr), qPrintable(path));
         if (expected)
-            QVERIFY2(SameValues(*one, *expected), qPrintable(path));
+            QVERIFY2(*one == *expected, qPrintable(path));
         if (!whole && RegistryContents::CanonicalPath(path))
             QCOMPARE(oneError, wholeError);
     }
