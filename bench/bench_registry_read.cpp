@@ -1,16 +1,18 @@
-// Reading the install directory from a registry export of about 15 MiB (just
+// Reading the install directory from registry exports of about 15 MiB (just
 // under the reader's 16 MiB limit), the way the program reads it: a registry
-// object opens the program's key and reads Directorio. The file is written as
-// regedit writes an export: UTF-16LE with a byte-order mark, many keys with
-// strings, numbers and wrapped hex lists, the program's key last.
+// object opens the program's key and reads Directorio. Two files, the
+// program's key last in each: an export as regedit writes one (UTF-16LE with a
+// byte-order mark, keys with strings, numbers and wrapped hex lists), and an
+// 8-bit file of a million small keys of one value each.
 //
 // ratio= compares the reader's time (open the key, read the value) with a raw
 // read of the same file's bytes and their decoding into text, the least that
-// any reader of the file must do; best of 5 runs on each side.
-// Also printed: the peak memory of reading, measured in a fresh process, as a
-// multiple of the file's size (target <= 10x), the reader's time (target
-// <= 1 s), and the time per byte of the 15 MiB file against a file a tenth of
-// its size of the same make (target <= 1.2: the reader's time grows linearly).
+// any reader of the file must do; best of 5 runs on each side, the larger of
+// the two files' ratios.
+// Also printed for each file: the reader's time (target <= 1 s), the peak
+// memory of one read, measured in a fresh process, as a multiple of the
+// file's size (target <= 10x), and the time per byte against a file of the
+// same make a tenth of its size (target <= 1.2: the time grows linearly).
 
 #include "os/registry.h"
 
@@ -24,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace quenlith;
@@ -99,6 +102,17 @@ QByteArray RegistryExport(qint64 size)
     return file + Utf16Le(tail);
 }
 
+// An 8-bit export of about `size` bytes of small keys with one value each.
+QByteArray ManySmallKeys(qint64 size)
+{
+    QByteArray file("Windows Registry Editor Version 5.00\r\n\r\n");
+    const QByteArray tail("[HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017]\r\n\"Directorio\"=\"/opt/teravon\"\r\n");
+    for (int key = 0; file.size() < size - tail.size(); ++key)
+        file += "[HKEY_LOCAL_MACHINE\\Software\\Keys\\K" + QByteArray::number(key) + "]\r\n\"Value\"=\"" +
+                QByteArray::number(key) + "\"\r\n";
+    return file + tail;
+}
+
 double Seconds(const std::function<void()> &work)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -132,8 +146,9 @@ qsizetype RawReadAndDecode(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return -1;
     const QByteArray bytes = file.readAll();
-    QStringDecoder decoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(QByteArrayView(bytes).sliced(2));
+    const bool utf16 = bytes.startsWith("\xFF\xFE");
+    QStringDecoder decoder(utf16 ? QStringDecoder::Utf16LE : QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(QByteArrayView(bytes).sliced(utf16 ? 2 : 0));
     return text.size();
 }
 
@@ -178,6 +193,52 @@ qint64 PeakInFreshProcess(const QString &path)
     return child.readAllStandardOutput().split(' ').front().toLongLong();
 }
 
+struct Result {
+    QString name;
+    qint64 bytes = 0;
+    Spread raw{}, reader{};
+    double perByte = 0; // time per byte against the file a tenth of its size
+    qint64 peak = 0;
+};
+
+// Writes `make`'s file of `size` bytes and its tenth, and measures both.
+std::optional<Result> Measure(const QTemporaryDir &dir, const QString &name, QByteArray (*make)(qint64), qint64 size)
+{
+    Result result;
+    result.name = name;
+    const QString big = dir.filePath(name + QStringLiteral(".reg"));
+    const QString small = dir.filePath(name + QStringLiteral("-small.reg"));
+    for (const auto &[path, bytes] : {std::pair{big, size}, std::pair{small, size / 10}}) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(make(bytes)) < 0) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return std::nullopt;
+        }
+    }
+    result.bytes = QFile(big).size();
+
+    std::vector<double> raw, reader, readerSmall;
+    qputenv("QUENLITH_REGISTRY", QFile::encodeName(big));
+    for (int run = 0; run < kRuns; ++run) {
+        raw.push_back(Seconds([&] { RawReadAndDecode(big); }));
+        QString found;
+        reader.push_back(Seconds([&] { found = ReadDirectorio(); }));
+        if (found != QStringLiteral("/opt/teravon")) {
+            std::fprintf(stderr, "%s: the reader did not find the install directory\n", qPrintable(name));
+            return std::nullopt;
+        }
+    }
+    qputenv("QUENLITH_REGISTRY", QFile::encodeName(small));
+    for (int run = 0; run < kRuns; ++run)
+        readerSmall.push_back(Seconds([&] { ReadDirectorio(); }));
+
+    result.raw = SpreadOf(raw);
+    result.reader = SpreadOf(reader);
+    result.perByte = (result.reader.best / double(result.bytes)) / (SpreadOf(readerSmall).best / double(QFile(small).size()));
+    result.peak = PeakInFreshProcess(big);
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -187,45 +248,27 @@ int main(int argc, char **argv)
         return MeasurePeak();
 
     QTemporaryDir dir;
-    const QString big = dir.filePath(QStringLiteral("big.reg"));
-    const QString small = dir.filePath(QStringLiteral("small.reg"));
-    const qint64 bigSize = RegistryFileSizeLimit - 1024 * 1024;
-    const qint64 smallSize = bigSize / 10;
-    for (const auto &[path, size] : {std::pair{big, bigSize}, std::pair{small, smallSize}}) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(RegistryExport(size)) < 0) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
-        }
-    }
-    const qint64 bigBytes = QFile(big).size();
-    const qint64 smallBytes = QFile(small).size();
-
-    std::vector<double> raw, reader, readerSmall;
-    qputenv("QUENLITH_REGISTRY", QFile::encodeName(big));
-    for (int run = 0; run < kRuns; ++run) {
-        raw.push_back(Seconds([&] { RawReadAndDecode(big); }));
-        QString found;
-        reader.push_back(Seconds([&] { found = ReadDirectorio(); }));
-        if (found != QStringLiteral("/opt/teravon")) {
-            std::fprintf(stderr, "the reader did not find the install directory\n");
-            return 1;
-        }
-    }
-    qputenv("QUENLITH_REGISTRY", QFile::encodeName(small));
-    for (int run = 0; run < kRuns; ++run)
-        readerSmall.push_back(Seconds([&] { ReadDirectorio(); }));
-
-    const qint64 peak = PeakInFreshProcess(big);
-    const Spread r = SpreadOf(raw), o = SpreadOf(reader), s = SpreadOf(readerSmall);
+    const qint64 size = RegistryFileSizeLimit - 1024 * 1024;
+    const std::optional<Result> results[] = {
+        Measure(dir, QStringLiteral("regedit export (UTF-16LE)"), RegistryExport, size),
+        Measure(dir, QStringLiteral("a million small keys (8-bit)"), ManySmallKeys, size),
+    };
     const double mib = 1024.0 * 1024.0;
-    std::printf("file: %.2f MiB (UTF-16LE export); small file: %.2f MiB\n", bigBytes / mib, smallBytes / mib);
-    std::printf("raw read+decode: best %.3f s, median %.3f s, worst %.3f s\n", r.best, r.median, r.worst);
-    std::printf("reader: best %.3f s, median %.3f s, worst %.3f s (target <= 1 s)\n", o.best, o.median, o.worst);
-    std::printf("peak memory of one read: %.1f MiB = %.2fx the file's size (target <= 10x)\n", peak / mib,
-                double(peak) / double(bigBytes));
-    std::printf("time per byte, big file / small file: %.2f (target <= 1.2)\n",
-                (o.best / double(bigBytes)) / (s.best / double(smallBytes)));
-    std::printf("ratio=%.2f\n", o.best / r.best);
+    double ratio = 0;
+    for (const std::optional<Result> &r : results) {
+        if (!r)
+            return 1;
+        std::printf("%s, %.2f MiB:\n", qPrintable(r->name), r->bytes / mib);
+        std::printf("  raw read+decode: best %.3f s, median %.3f s, worst %.3f s\n", r->raw.best, r->raw.median,
+                    r->raw.worst);
+        std::printf("  reader: best %.3f s, median %.3f s, worst %.3f s (target <= 1 s)\n", r->reader.best,
+                    r->reader.median, r->reader.worst);
+        std::printf("  peak memory of one read: %.1f MiB = %.2fx the file's size (target <= 10x)\n", r->peak / mib,
+                    double(r->peak) / double(r->bytes));
+        std::printf("  time per byte, this file / a tenth of it: %.2f (target <= 1.2)\n", r->perByte);
+        std::printf("  reader / raw: %.2f\n", r->reader.best / r->raw.best);
+        ratio = std::max(ratio, r->reader.best / r->raw.best);
+    }
+    std::printf("ratio=%.2f\n", ratio);
     return 0;
 }
