@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 namespace quenlith {
@@ -469,21 +470,28 @@ std::optional<QString> RegistryContents::CanonicalPath(QStringView path)
     const QStringView rootPart = nextPart();
     if (rootPart.isEmpty())
         return std::nullopt;
-    QString canonical;
-    for (const RootName &root : RootNames) {
-        if (rootPart.compare(root.name, Qt::CaseInsensitive) == 0 || rootPart.compare(root.shortName, Qt::CaseInsensitive) == 0) {
-            canonical = root.name;
-            break;
-        }
+    const RootName *root = nullptr;
+    for (const RootName &known : RootNames) {
+        if (rootPart.compare(known.name, Qt::CaseInsensitive) == 0 || rootPart.compare(known.shortName, Qt::CaseInsensitive) == 0)
+            root = &known;
     }
-    if (canonical.isEmpty())
+    if (!root)
         return std::nullopt;
-    QString below; // folded to one case at once: folding goes character by character
+    QString canonical;
+    canonical.reserve(root->name.size() + path.size());
+    canonical += root->name;
+    const qsizetype below = canonical.size();
     for (QStringView part = nextPart(); !part.isEmpty(); part = nextPart()) {
-        below += Backslash;
-        below += part;
+        canonical += Backslash;
+        canonical += part;
     }
-    canonical += std::move(below).toCaseFolded();
+    // The names below the root folded to one case, character by character;
+    // plain ASCII needs no tables.
+    QChar *const begin = canonical.data() + below;
+    QChar *const end = canonical.data() + canonical.size();
+    if (!std::all_of(begin, end, [](QChar c) { return c.unicode() < 0x80; }))
+        return canonical.first(below) + canonical.sliced(below).toCaseFolded();
+    std::transform(begin, end, begin, [](QChar c) { return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c; });
     return canonical;
 }
 

@@ -210,6 +210,9 @@ void RegistryTest::readValue_data()
         QStringLiteral("/opt/t"));
     row("key asked in another case", Version5(Section + R"("Directorio"="/opt/t")"), true, QStringLiteral("/opt/t"),
         QString(), QStringLiteral("\\SOFTWARE\\BRUSK\\teravonerp2017"));
+    row("key names beyond ASCII without regard to case",
+        Version5(QStringLiteral("[HKEY_LOCAL_MACHINE\\Software\\Compañía\\ÁREA]\r\n\"Directorio\"=\"/srv/a\"")), true,
+        QStringLiteral("/srv/a"), QString(), QStringLiteral("\\SOFTWARE\\COMPAÑÍA\\área"));
     row("value names without regard to case", Version5(Section + R"("DIRECTORIO"="/opt/t")"), true, QStringLiteral("/opt/t"));
     row("short root name", Version5(QStringLiteral("[HKLM\\Software\\Brusk\\TeravonERP2017]\r\n\"Directorio\"=\"/opt/t\"")),
         true, QStringLiteral("/opt/t"));
