@@ -6,9 +6,10 @@
 // that the environment variable QUENLITH_REGISTRY names, else
 // /etc/quenlith/registry.reg. (A Windows build would call the registry itself;
 // that build does not exist yet.) The file is read afresh each time a key is
-// opened and is never written: keys are not created and access that would
-// write is refused. A missing or unreadable file, one that is not a registry
-// file, and one bigger than RegistryFileSizeLimit have no keys.
+// opened, and only that key's values are kept; it is never written: keys are
+// not created and access that would write is refused. A missing or unreadable
+// file, one that is not a registry file, and one bigger than
+// RegistryFileSizeLimit have no keys.
 
 #include "os/exceptions.h"
 #include "os/registry_format.h"
