@@ -470,12 +470,10 @@ std::optional<QString> RegistryContents::CanonicalPath(QStringView path)
     const QStringView rootPart = nextPart();
     if (rootPart.isEmpty())
         return std::nullopt;
-    const RootName *root = nullptr;
-    for (const RootName &known : RootNames) {
-        if (rootPart.compare(known.name, Qt::CaseInsensitive) == 0 || rootPart.compare(known.shortName, Qt::CaseInsensitive) == 0)
-            root = &known;
-    }
-    if (!root)
+    const auto root = std::find_if(RootNames.begin(), RootNames.end(), [&](const RootName &known) {
+        return rootPart.compare(known.name, Qt::CaseInsensitive) == 0 || rootPart.compare(known.shortName, Qt::CaseInsensitive) == 0;
+    });
+    if (root == RootNames.end())
         return std::nullopt;
     QString canonical;
     canonical.reserve(root->name.size() + path.size());
