@@ -470,6 +470,7 @@ void RegistryTest::oneKeyAsTheWholeFile()
 
     QString wholeError;
     const std::optional<RegistryContents> whole = ParseRegistryExport(file, &wholeError);
+    QCOMPARE(!whole, QByteArray(QTest::currentDataTag()).startsWith("refused"));
     QStringList paths = {
         QStringLiteral("HKEY_LOCAL_MACHINE"),
         QStringLiteral("HKLM\\SOFTWARE"),
