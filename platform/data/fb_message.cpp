@@ -110,8 +110,11 @@ QByteArray textBytes(const ColumnInfo &c, const Variant &value)
     const qsizetype most = c.length / static_cast<unsigned>(set.BytesPerCharacter());
     const qsizetype length = set.Length(text);
     if (length > most || bytes->size() > static_cast<qsizetype>(c.length))
-        throw EDatabaseError(QStringLiteral("Text too long for parameter %1: %2 characters, at most %3")
-                                 .arg(c.name).arg(length).arg(most));
+        throw EDatabaseError(QStringLiteral("Text too long for parameter %1: %2 %3, at most %4")
+                                 .arg(c.name)
+                                 .arg(length)
+                                 .arg(set.KeepsBytes() ? QStringLiteral("bytes") : QStringLiteral("characters"))
+                                 .arg(most));
     return *bytes;
 }
 
