@@ -26,12 +26,11 @@ namespace {
 const QDate kDay(2026, 12, 14);
 const QDate kEnd(2026, 12, 31);
 
-// The bytes that a text column holds, in capital hex.
+// The bytes that AJCI_PREFNO holds, in capital hex.
 QByteArray storedBytes(TSQLConnection &c, const QString &where, const QString &table = QStringLiteral("AJUSTE_CIERRE"))
 {
-    const QString text = queryValue(c, QStringLiteral("select cast(AJCI_PREFNO as varchar(16) character set octets) from ") +
-                                           table + QStringLiteral(" where ") + where);
-    return BytesOfText(text).toHex().toUpper();
+    return queryBytesHex(c, QStringLiteral("select cast(AJCI_PREFNO as varchar(16) character set octets) from ") + table +
+                                QStringLiteral(" where ") + where);
 }
 
 // A second connection on the same database that states `charset` to the
