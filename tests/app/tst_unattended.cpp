@@ -61,7 +61,7 @@ private slots:
         QVERIFY(answerer.Boxes().isEmpty());
         QVERIFY(!w->isVisible());
         QCOMPARE(todaysRows(path), QStringList({kToday + "|8.0000|0.0000|", kToday + "|16.5000|0.7500|NA16",
-                                                kToday + "|19.0000|0.8500|NB19"}));
+                                                kToday + "|19.0000|0.8500|NÑ19"}));
         auto db = openCompany(path);
         QCOMPARE(queryValue(*db, "select count(*) from AJUSTE_CIERRE where AJCI_PREFNO = 'KEEP'"), QStringLiteral("1"));
         QCOMPARE(queryValue(*db, "select count(*) from VENTA_CONTADO where VECO_CONTAB = 0"), QStringLiteral("0"));
