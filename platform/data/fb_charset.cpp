@@ -166,12 +166,10 @@ QString FbCharSet::Decode(QByteArrayView bytes) const
     }
     case Kind::MultiByte: {
         Iconv toUtf16("UTF-16LE", codecName_.constData());
-        if (!toUtf16.ok())
-            refuseUnknown();
         QByteArray out;
-        if (toUtf16.convert(bytes, out))
+        if (toUtf16.ok() && toUtf16.convert(bytes, out))
             return QString(reinterpret_cast<const QChar *>(out.constData()), out.size() / 2);
-        return TextOfBytes(bytes); // not text of this set: kept as bytes
+        return TextOfBytes(bytes); // no text of this set: kept as bytes
     }
     }
     return {};

@@ -29,13 +29,14 @@ public:
     // Whether the program can write text in this set.
     bool Converts() const { return kind_ != Kind::Unknown; }
 
-    // The text of bytes in this set. Bytes that are not a character of the set
-    // stay bytes (see bytes_as_text.h), so writing the text back gives them again.
-    // Raises EDatabaseError for a set the program cannot read.
+    // The text of bytes in this set. Bytes that are not a character of the set,
+    // and all bytes of a set the program cannot convert, stay bytes (see
+    // bytes_as_text.h), so writing the text back gives them again.
     QString Decode(QByteArrayView bytes) const;
     // The bytes of the text in this set, or nothing when the text holds a
     // character that the set cannot hold. Bytes kept by Decode are written as
-    // they were. Raises EDatabaseError for a set the program cannot write.
+    // they were, except in UTF8 and UNICODE_FSS, where they are no text.
+    // Raises EDatabaseError for a set the program cannot convert.
     std::optional<QByteArray> Encode(const QString &text) const;
     // The length of the text as Firebird counts it in this set: characters, or
     // bytes for NONE and OCTETS.

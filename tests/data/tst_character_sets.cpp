@@ -42,6 +42,16 @@ std::unique_ptr<TSQLConnection> otherProgram(const CompanyFixture &company, cons
     return c;
 }
 
+// Records the message of every change that the database layer refuses, and
+// answers it with `answer`.
+void recordRefusals(AdjustmentPath &path, QStringList &log, TResolverResponse answer)
+{
+    path.provider->OnUpdateError = [&log, answer](QObject *, TClientDataSet *, EUpdateError &e, TUpdateKind,
+                                                  TResolverResponse &response) {
+        log << e.Message();
+        response = answer;
+    };
+}
 } // namespace
 
 class TestCharacterSets : public QObject {
@@ -159,11 +169,7 @@ private slots:
                      "insert into AJUSTE_CORTO values (9, '2026-12-14', '2026-12-31', 19, 0.8, 'KÉP')"});
         AdjustmentPath path(*c, "AJUSTE_CORTO");
         QStringList log;
-        path.provider->OnUpdateError = [&log](QObject *, TClientDataSet *, EUpdateError &e, TUpdateKind,
-                                              TResolverResponse &response) {
-            log << e.Message();
-            response = rrAbort;
-        };
+        recordRefusals(path, log, rrAbort);
         path.data->Open();
         path.data->Delete();
         path.addRow(1, kDay, kEnd, 50000, 8000, "AÑO");
@@ -196,11 +202,7 @@ private slots:
                      "cast(x'41D14F31' as varchar(4) character set none))"});
         AdjustmentPath path(*c, "AJUSTE_NONE");
         QStringList log;
-        path.provider->OnUpdateError = [&log](QObject *, TClientDataSet *, EUpdateError &e, TUpdateKind,
-                                              TResolverResponse &response) {
-            log << e.Message();
-            response = rrSkip;
-        };
+        recordRefusals(path, log, rrSkip);
         path.data->Open();
         QCOMPARE(path.prefNo->AsString(), TextOfBytes("A\xD1" "O1"));
         path.data->Edit();
