@@ -185,11 +185,12 @@ QByteArray TSQLConnection::SqlText(const QString &sql) const
 {
     // A set the program cannot convert (an alias that Firebird knows) gets the
     // UTF-8 bytes, which are the same for the plain ASCII of the program's SQL.
-    if (charSet_ && charSet_->Converts()) {
-        if (auto bytes = charSet_->Encode(sql))
-            return *bytes;
-    }
-    return sql.toUtf8();
+    if (!charSet_ || !charSet_->Converts())
+        return sql.toUtf8();
+    if (auto bytes = charSet_->Encode(sql))
+        return *bytes;
+    throw EDatabaseError(QStringLiteral("SQL text holds characters that character set %1 cannot hold")
+                             .arg(charSet_->Name()));
 }
 
 void TSQLConnection::registerDataSet(TCustomSQLDataSet *dataSet)
