@@ -75,6 +75,10 @@ private slots:
         QTest::newRow("UTF8 euro") << "UTF8" << "" << "€1" << QByteArray("E282AC31");
         QTest::newRow("WIN1252 stated") << "WIN1252" << "WIN1252" << "AÑOS" << QByteArray("41D14F53");
         QTest::newRow("ISO8859_1 stated, UTF8 company") << "UTF8" << "ISO8859_1" << "NÑ" << QByteArray("4EC391");
+        // A multi-byte set stated: its bytes go to the server, which converts them.
+        QTest::newRow("SJIS_0208 stated, UTF8 company") << "UTF8" << "SJIS_0208" << "日本" << QByteArray("E697A5E69CAC");
+        // NONE stated: the server converts nothing and gives each column in its own set.
+        QTest::newRow("NONE stated, WIN1252 company") << "WIN1252" << "NONE" << "AÑOS" << QByteArray("41D14F53");
     }
     void storedAsTyped()
     {
@@ -143,27 +147,32 @@ private slots:
     void refusedByName_data()
     {
         QTest::addColumn<QString>("charset");
+        QTest::addColumn<QString>("serverCharSet");
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("message");
         const QString tooLong = "Text too long for parameter AJCI_PREFNO: 4 characters, at most 3";
-        QTest::newRow("WIN1252 four characters") << "WIN1252" << "AÑOS" << tooLong;
-        QTest::newRow("ISO8859_1 four characters") << "ISO8859_1" << "AÑOS" << tooLong;
-        QTest::newRow("UTF8 four characters") << "UTF8" << "AÑOS" << tooLong;
+        QTest::newRow("WIN1252 four characters") << "WIN1252" << "" << "AÑOS" << tooLong;
+        QTest::newRow("ISO8859_1 four characters") << "ISO8859_1" << "" << "AÑOS" << tooLong;
+        QTest::newRow("UTF8 four characters") << "UTF8" << "" << "AÑOS" << tooLong;
         QTest::newRow("WIN1252 omega")
-            << "WIN1252" << "Ω1" << "Text \"Ω1\" for parameter AJCI_PREFNO cannot be stored in character set WIN1252";
+            << "WIN1252" << "" << "Ω1" << "Text \"Ω1\" for parameter AJCI_PREFNO cannot be stored in character set WIN1252";
         QTest::newRow("ISO8859_1 euro")
-            << "ISO8859_1" << "€1" << "Text \"€1\" for parameter AJCI_PREFNO cannot be stored in character set ISO8859_1";
+            << "ISO8859_1" << "" << "€1" << "Text \"€1\" for parameter AJCI_PREFNO cannot be stored in character set ISO8859_1";
         QTest::newRow("UTF8 bytes that are no text")
-            << "UTF8" << TextOfBytes("A\xD1")
+            << "UTF8" << "" << TextOfBytes("A\xD1")
             << "Text \"" + TextOfBytes("A\xD1") + "\" for parameter AJCI_PREFNO cannot be stored in character set UTF8";
+        QTest::newRow("ISO8859_1 stated, UTF8 company")
+            << "UTF8" << "ISO8859_1" << "€1" << "Text \"€1\" for parameter AJCI_PREFNO cannot be stored in character set ISO8859_1";
     }
+
     void refusedByName()
     {
         QFETCH(QString, charset);
+        QFETCH(QString, serverCharSet);
         QFETCH(QString, prefix);
         QFETCH(QString, message);
         CompanyFixture company(false, charset);
-        auto c = company.connect();
+        auto c = otherProgram(company, serverCharSet);
         execSql(*c, {"create table AJUSTE_CORTO (AJCI_ID integer not null, AJCI_FECINI date, AJCI_FECFIN date, "
                      "AJCI_PORC numeric(15,4), AJCI_FACTOR numeric(15,4), AJCI_PREFNO varchar(3))",
                      "insert into AJUSTE_CORTO values (9, '2026-12-14', '2026-12-31', 19, 0.8, 'KÉP')"});
