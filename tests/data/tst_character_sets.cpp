@@ -33,9 +33,9 @@ QByteArray storedBytes(TSQLConnection &c, const QString &where, const QString &t
                                 QStringLiteral(" where ") + where);
 }
 
-// A second connection on the same database that states `charset` to the
-// server, as another program of the suite would.
-std::unique_ptr<TSQLConnection> otherProgram(const CompanyFixture &company, const QString &charset)
+// A connection on the database that states `charset` to the server (nothing:
+// the program's own choice), as another program of the suite would.
+std::unique_ptr<TSQLConnection> connectStating(const CompanyFixture &company, const QString &charset)
 {
     auto c = company.connect();
     c->Params.SetValues(QStringLiteral("ServerCharSet"), charset);
@@ -87,7 +87,7 @@ private slots:
         QFETCH(QString, prefix);
         QFETCH(QByteArray, stored);
         CompanyFixture company(false, charset);
-        auto c = otherProgram(company, serverCharSet);
+        auto c = connectStating(company, serverCharSet);
         {
             AdjustmentPath path(*c);
             path.data->Open();
@@ -117,7 +117,7 @@ private slots:
     {
         QFETCH(QString, charset);
         CompanyFixture company(false, charset);
-        auto other = otherProgram(company, charset);
+        auto other = connectStating(company, charset);
         execSql(*other, {"insert into AJUSTE_CIERRE values (5, '2026-12-14', '2026-12-31', 19, 0.8, 'AÑO1')",
                          "insert into AJUSTE_CIERRE values (6, '2026-12-14', '2026-12-31', 5, 0.8, 'NÑ')"});
         const QByteArray before = storedBytes(*other, "AJCI_ID = 6");
@@ -172,7 +172,7 @@ private slots:
         QFETCH(QString, prefix);
         QFETCH(QString, message);
         CompanyFixture company(false, charset);
-        auto c = otherProgram(company, serverCharSet);
+        auto c = connectStating(company, serverCharSet);
         execSql(*c, {"create table AJUSTE_CORTO (AJCI_ID integer not null, AJCI_FECINI date, AJCI_FECFIN date, "
                      "AJCI_PORC numeric(15,4), AJCI_FACTOR numeric(15,4), AJCI_PREFNO varchar(3))",
                      "insert into AJUSTE_CORTO values (9, '2026-12-14', '2026-12-31', 19, 0.8, 'KÉP')"});
