@@ -92,16 +92,4 @@ QByteArray BytesOfText(const QString &text)
     return bytes;
 }
 
-bool HoldsRawBytes(const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
-            ++i;
-        else if (c >= kRawByteBase + 0x80 && c <= kRawByteBase + 0xFF)
-            return true;
-    }
-    return false;
-}
-
 } // namespace quenlith

@@ -20,7 +20,4 @@ QString TextOfBytes(QByteArrayView bytes);
 // Any other lone surrogate cannot be written and becomes U+FFFD.
 QByteArray BytesOfText(const QString &text);
 
-// Whether the text holds a byte that was not valid UTF-8.
-bool HoldsRawBytes(const QString &text);
-
 } // namespace quenlith

@@ -336,30 +336,27 @@ void ServerListTest::entriesAsText_data()
 {
     QTest::addColumn<QByteArray>("entry");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<bool>("rawBytes");
     const auto raw = [](char16_t byte) { return QChar(char16_t(0xDC00 + byte)); };
-    QTest::newRow("UTF-8") << QByteArray("Compa\xC3\xB1\xC3\xAD" "a") << QStringLiteral("Compañía") << false;
-    QTest::newRow("blanks and tab") << QByteArray(" srv\t") << QStringLiteral(" srv\t") << false;
-    QTest::newRow("empty") << QByteArray() << QString() << false;
-    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFsrv") << QStringLiteral("\uFEFFsrv") << false;
-    QTest::newRow("Latin-1 byte") << QByteArray("/srv/caf\xE9") << QStringLiteral("/srv/caf") + raw(0xE9) << true;
-    QTest::newRow("cut sequence") << QByteArray("A\xC3") << QStringLiteral("A") + raw(0xC3) << true;
-    QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << QString(raw(0xC0)) + raw(0xAF) << true;
-    QTest::newRow("encoded surrogate") << QByteArray("\xED\xB2\x80") << QString(raw(0xED)) + raw(0xB2) + raw(0x80) << true;
+    QTest::newRow("UTF-8") << QByteArray("Compa\xC3\xB1\xC3\xAD" "a") << QStringLiteral("Compañía");
+    QTest::newRow("blanks and tab") << QByteArray(" srv\t") << QStringLiteral(" srv\t");
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFsrv") << QStringLiteral("\uFEFFsrv");
+    QTest::newRow("Latin-1 byte") << QByteArray("/srv/caf\xE9") << QStringLiteral("/srv/caf") + raw(0xE9);
+    QTest::newRow("cut sequence") << QByteArray("A\xC3") << QStringLiteral("A") + raw(0xC3);
+    QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << QString(raw(0xC0)) + raw(0xAF);
+    QTest::newRow("encoded surrogate") << QByteArray("\xED\xB2\x80") << QString(raw(0xED)) + raw(0xB2) + raw(0x80);
     QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80")
-                                     << QString(raw(0xF4)) + raw(0x90) + raw(0x80) + raw(0x80) << true;
-    QTest::newRow("four-byte character") << QByteArray("\xF0\x9F\x98\x80") << QString::fromUtf8("\xF0\x9F\x98\x80") << false;
+                                     << QString(raw(0xF4)) + raw(0x90) + raw(0x80) + raw(0x80);
+    QTest::newRow("four-byte character") << QByteArray("\xF0\x9F\x98\x80") << QString::fromUtf8("\xF0\x9F\x98\x80");
 }
 
 void ServerListTest::entriesAsText()
 {
     QFETCH(QByteArray, entry);
     QFETCH(QString, shown);
-    QFETCH(bool, rawBytes);
     const QStringList texts = ServerEntriesToText(Entries{entry});
     QCOMPARE(texts, QStringList{shown});
     QCOMPARE(BytesOfText(texts.front()), entry);
-    QCOMPARE(HoldsRawBytes(texts.front()), rawBytes);
 }
 
 // Text that no bytes gave (a lone surrogate typed or pasted) is written as U+FFFD.
