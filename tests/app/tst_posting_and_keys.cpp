@@ -22,9 +22,9 @@ struct Session {
     InstallFixture install;
     QString path;
     std::unique_ptr<Tfquenlith> w;
-    explicit Session(bool demo = true)
+    explicit Session(bool demo = true, const QString &charset = QString())
     {
-        path = install.addCompany(QStringLiteral("0001"), demo);
+        path = install.addCompany(QStringLiteral("0001"), demo, charset);
         w = openWindow();
         connectWindow(*w);
     }
@@ -160,6 +160,31 @@ private slots:
         QCOMPARE(s.w->CAjuste->RecordCount(), 5);
         s.press(Qt::Key_F5);
         QCOMPARE(queryValue(*s.db(), "select count(*) from AJUSTE_CIERRE where AJCI_FECINI = '" + kToday + "'"), QStringLiteral("5"));
+    }
+
+    // On a company of a single-byte character set, F5 deletes the day's row
+    // that another program stored with "Ñ" like any other, and a prefix typed
+    // with "Ñ" is stored as that one character of the column's set.
+    void typedPrefixInASingleByteCompany()
+    {
+        Session s(true, "WIN1252");
+        s.db()->ExecuteDirect("insert into AJUSTE_CIERRE values (900, '" + kToday + "', '2030-01-01', 19, 0.5, 'AÑO1')");
+        s.press(Qt::Key_F5);
+        QCOMPARE(s.w->CAjuste->RecordCount(), 4);
+        QVERIFY(s.w->CAjuste->Locate("AJCI_PORC", Fixed4::fromWhole(19)));
+        s.press(Qt::Key_End); // the prefix column
+        for (const QChar c : QStringLiteral("AÑOS"))
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        s.press(Qt::Key_Return);
+        QCOMPARE(s.w->CAjusteAJCI_PREFNO->AsString(), QStringLiteral("AÑOS"));
+        ModalBoxAnswerer answerer;
+        s.press(Qt::Key_F5);
+        QVERIFY(answerer.Boxes().isEmpty());
+        QCOMPARE(queryRows(*s.db(), "select AJCI_PORC, AJCI_PREFNO from AJUSTE_CIERRE where AJCI_PREFNO is not null"),
+                 QStringList{"19.0000|AÑOS"});
+        QCOMPARE(queryBytesHex(*s.db(), "select cast(AJCI_PREFNO as varchar(4) character set octets) from AJUSTE_CIERRE "
+                                        "where AJCI_PREFNO is not null"),
+                 QByteArray("41D14F53"));
     }
 
     void seedWithoutRates()

@@ -61,11 +61,31 @@ private slots:
         QVERIFY(answerer.Boxes().isEmpty());
         QVERIFY(!w->isVisible());
         QCOMPARE(todaysRows(path), QStringList({kToday + "|8.0000|0.0000|", kToday + "|16.5000|0.7500|NA16",
-                                                kToday + "|19.0000|0.8500|NB19"}));
+                                                kToday + "|19.0000|0.8500|NÑ19"}));
         auto db = openCompany(path);
         QCOMPARE(queryValue(*db, "select count(*) from AJUSTE_CIERRE where AJCI_PREFNO = 'KEEP'"), QStringLiteral("1"));
         QCOMPARE(queryValue(*db, "select count(*) from VENTA_CONTADO where VECO_CONTAB = 0"), QStringLiteral("0"));
         QCOMPARE(queryValue(*db, "select count(*) from MOVIMIENTO_CONTABLE_NIIF"), QStringLiteral("0"));
+    }
+
+    // On a company of a single-byte character set, a covering rule's prefix
+    // with "Ñ" is copied as that character, and the day's row that another
+    // program stored with one is replaced like any other.
+    void singleByteCompany()
+    {
+        InstallFixture install;
+        const QString path = install.addCompany("0001", true, "WIN1252");
+        execSql(*openCompany(path),
+                {"insert into AJUSTE_CIERRE_AUTO values (0, current_date - 1, current_date + 1, 19, 0.7, 'NÑ')",
+                 "insert into AJUSTE_CIERRE values (0, current_date, current_date, 16.5, 0.1, 'AÑO1')"});
+        ModalBoxAnswerer answerer;
+        auto w = startWith({install.serverEntry(), "SYSDBA", "clave", "0001"});
+        QVERIFY(answerer.Boxes().isEmpty());
+        QVERIFY(!w->isVisible());
+        QCOMPARE(todaysRows(path), QStringList({kToday + "|16.5000|0.7500|NA16", kToday + "|19.0000|0.7000|NÑ"}));
+        QCOMPARE(queryBytesHex(*openCompany(path), "select cast(AJCI_PREFNO as varchar(4) character set octets) "
+                                                   "from AJUSTE_CIERRE where AJCI_PORC = 19"),
+                 QByteArray("4ED1"));
     }
 
     // Fewer than four parameters, or an empty one that moves the rest up: the
