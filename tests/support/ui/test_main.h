@@ -16,3 +16,17 @@
         QTEST_SET_MAIN_SOURCE_PATH                                      \
         return QTest::qExec(&test, argc, argv);                         \
     }
+
+// The same for tests that look at a real screen: the application runs on the X
+// display named by DISPLAY when there is one, offscreen otherwise, where those
+// tests skip (QUENLITH_REQUIRE_DISPLAY in support/ui/x_screen.h).
+#define QUENLITH_X_TEST_MAIN(TestObject)                                                           \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb;offscreen"); \
+        quenlith::TApplication app(argc, argv);                                                    \
+        app.setTitle(QStringLiteral("Quenlith"));                                                  \
+        TestObject test;                                                                           \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
