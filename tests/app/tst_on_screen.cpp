@@ -24,6 +24,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -181,8 +183,10 @@ private slots:
                  qPrintable("the panel's place shows " + savedForLooking(seen, "connecting")));
     }
 
-    // A posting procedure that takes seconds: while it runs, the status panel
-    // with the posting text is on the screen; then the run ends as always.
+    // F2 with a posting procedure that takes seconds: while it runs, the
+    // status panel with the posting text is on the screen; then the run ends
+    // as always. The pictures are taken by another process, as this one is
+    // held by the posting.
     void statusPanelWhilePosting()
     {
         QUENLITH_REQUIRE_DISPLAY();
@@ -200,16 +204,27 @@ private slots:
                  "  end "
                  "end"});
         const PanelPicture panel = statusPanelShowing(QStringLiteral("Generando informe. espere un momento..."));
-        Program program(install, {install.serverEntry(), "SYSDBA", "clave", "0001"});
-        const QRect window = programWindow(program);
-        QVERIFY(window.isValid());
-        QImage seen;
-        QVERIFY2(screenShowsWhileRunning(program, panel.place.translated(window.topLeft()), panel.image, seen),
-                 qPrintable("the panel's place shows " + savedForLooking(seen, "posting")));
-        QVERIFY(program.process.waitForFinished(60000));
-        QCOMPARE(program.process.exitCode(), 0);
+        Tfquenlith window;
+        ShowMainForm(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        connectWindow(window);
+        QTest::qWait(100); // the connected window is on the screen
+
+        ScreenWatch watch(QRect(window.mapToGlobal(panel.place.topLeft()), panel.place.size()), 8000);
+        QVERIFY(watch.Watching());
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QVERIFY2(clock.elapsed() >= 4000, "the posting did not wait");
+        QVERIFY(!window.isVisible());
         QCOMPARE(queryValue(*openCompany(path), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"),
                  QStringLiteral("5"));
+        const QList<QImage> pictures = watch.Pictures();
+        QVERIFY(!pictures.isEmpty());
+        const bool shown = std::any_of(pictures.begin(), pictures.end(), [&](const QImage &picture) {
+            return DifferingShare(picture, panel.image) <= kSamePicture;
+        });
+        QVERIFY2(shown, qPrintable("the panel's place showed " + savedForLooking(pictures.last(), "posting")));
     }
 
     // The window's frame, title bar included, is centred on the screen.

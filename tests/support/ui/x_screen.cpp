@@ -1,10 +1,16 @@
 #include "support/ui/x_screen.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <cstdio>
 
 namespace quenlith::test {
 
@@ -116,6 +122,63 @@ QRect NonBlackArea()
         }
     }
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+ScreenWatch::ScreenWatch(const QRect &rect, int milliseconds)
+{
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    process_.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--watch-screen"), QString::number(rect.x()), QString::number(rect.y()),
+                    QString::number(rect.width()), QString::number(rect.height()), QString::number(milliseconds),
+                    dir_.path()});
+    while (!watching_ && process_.waitForReadyRead(10000))
+        watching_ = process_.readAllStandardOutput().contains("watching");
+}
+
+ScreenWatch::~ScreenWatch()
+{
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+QList<QImage> ScreenWatch::Pictures()
+{
+    process_.waitForFinished(60000);
+    QList<QImage> pictures;
+    const QDir dir(dir_.path());
+    for (const QString &name : dir.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name))
+        pictures.append(QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32));
+    return pictures;
+}
+
+int WatchScreenMain(int argc, char **argv)
+{
+    if (argc != 8)
+        return 2;
+    QGuiApplication app(argc, argv);
+    const QRect rect(QString::fromLocal8Bit(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]).toInt(),
+                     QString::fromLocal8Bit(argv[4]).toInt(), QString::fromLocal8Bit(argv[5]).toInt());
+    const int milliseconds = QString::fromLocal8Bit(argv[6]).toInt();
+    const QDir dir(QString::fromLocal8Bit(argv[7]));
+    QElapsedTimer clock;
+    clock.start();
+    QImage last;
+    int count = 0;
+    while (clock.elapsed() < milliseconds) {
+        const QImage picture = ScreenPixels(rect);
+        if (picture != last) {
+            picture.save(dir.filePath(QStringLiteral("%1.png").arg(count++, 5, 10, QLatin1Char('0'))));
+            last = picture;
+            if (count == 1) {
+                std::fputs("watching\n", stdout);
+                std::fflush(stdout);
+            }
+        }
+        QThread::msleep(20);
+    }
+    return 0;
 }
 
 } // namespace quenlith::test

@@ -5,9 +5,11 @@
 // its pixels.
 
 #include <QImage>
+#include <QList>
 #include <QProcess>
 #include <QRect>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace quenlith::test {
 
@@ -58,5 +60,31 @@ double DifferingShare(const QImage &a, const QImage &b);
 // The bounding box of every pixel of the screen that is not black: on a black
 // root window with one window on it, that window's frame.
 QRect NonBlackArea();
+
+// Pictures of a rectangle of the screen taken by another process (this test
+// program started again), so that they are taken while this process is busy
+// and handles no events: each change of the picture, in order, for the given
+// time from the start.
+class ScreenWatch {
+public:
+    // Returns once the other process is watching.
+    ScreenWatch(const QRect &rect, int milliseconds);
+    ~ScreenWatch();
+    ScreenWatch(const ScreenWatch &) = delete;
+    ScreenWatch &operator=(const ScreenWatch &) = delete;
+
+    bool Watching() const { return watching_; }
+    // Waits for the end of the watch; the pictures taken.
+    QList<QImage> Pictures();
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+    bool watching_ = false;
+};
+
+// The watching process of ScreenWatch: run by the test entry point when the
+// test program is started with "--watch-screen".
+int WatchScreenMain(int argc, char **argv);
 
 } // namespace quenlith::test
