@@ -1,7 +1,7 @@
 #pragma once
 // A real X server for the tests that must see what a person sees: the display
-// that scripts/test starts with a window manager (DISPLAY), or a bare Xvfb of
-// a test's own, without one. And looking at the screen: where a window is, and
+// that scripts/test starts with a window manager (QUENLITH_TEST_DISPLAY), or a
+// bare Xvfb of a test's own, without one. And looking at the screen: where a window is, and
 // its pixels.
 
 #include <QImage>
@@ -22,8 +22,9 @@ bool OnXDisplay();
     do {                                                                                                    \
         if (!quenlith::test::OnXDisplay()) {                                                                \
             if (qEnvironmentVariableIsSet("QUENLITH_REQUIRE_DISPLAY"))                                      \
-                QFAIL("no X display in DISPLAY, though QUENLITH_REQUIRE_DISPLAY is set");                   \
-            QSKIP("no X display: this test runs on Xvfb with a window manager (scripts/test starts them)"); \
+                QFAIL("no X display in QUENLITH_TEST_DISPLAY, though QUENLITH_REQUIRE_DISPLAY is set");     \
+            QSKIP("no test X display: this test runs on the Xvfb with a window manager that scripts/test " \
+                  "starts and names in QUENLITH_TEST_DISPLAY");                                         \
         }                                                                                                   \
     } while (0)
 
