@@ -1,9 +1,10 @@
 // What a person sees on a real X display with a window manager: the status
 // panel on the screen while the program waits for the database (connecting,
 // posting), the window's frame centred on the screen, and typed text landing
-// in the cell it was typed for. The program runs as its own binary where the
-// test must look at the screen while the program's message loop is blocked,
-// and in this process where the test drives its window with keys.
+// in the cell it was typed for. The program runs as its own binary where only
+// its command line is needed, and as the window in this process where the
+// test presses keys; pictures taken while this process is held by the posting
+// come from a second process (ScreenWatch).
 
 #include "window_fixture.h"
 
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
