@@ -5,8 +5,7 @@
 
 #include "os/regional_formats.h"
 #include "ui/application.h"
-
-#include <QScreen>
+#include "ui/main_form.h"
 
 int main(int argc, char **argv)
 {
@@ -15,13 +14,8 @@ int main(int argc, char **argv)
     app.setTitle(QStringLiteral("Quenlith"));
     auto *fquenlith = new quenlith::Tfquenlith; // freed when it closes
     fquenlith->setAttribute(Qt::WA_DeleteOnClose);
-    // Centred on the desktop at every start.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = fquenlith->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        fquenlith->move(frame.topLeft());
-    }
-    fquenlith->show();
+    // Centred on the desktop at every start, shown and activated.
+    quenlith::ShowMainForm(fquenlith);
     app.exec();
     return 0;
 }

@@ -6,11 +6,14 @@
 
 #include "sql_helpers.h"
 #include "support/ui/test_main.h"
+#include "support/ui/x_screen.h"
 #include "ui/application.h"
 #include "ui/panel.h"
 
 #include <QProcess>
 #include <QTest>
+
+#include <optional>
 
 using namespace quenlith;
 using namespace quenlith::test;
@@ -144,18 +147,40 @@ private slots:
     }
 
     // The program itself, started as a process with four parameters on an
-    // embedded company: it posts, closes and exits with 0.
+    // embedded company: it posts, closes and exits with 0. Offscreen, and on
+    // an X server without a window manager, where nothing activates the
+    // window unless the program asks for it.
+    void programEndToEnd_data()
+    {
+        QTest::addColumn<bool>("bareX");
+        QTest::newRow("offscreen") << false;
+        QTest::newRow("X server without a window manager") << true;
+    }
     void programEndToEnd()
     {
+        QFETCH(bool, bareX);
+        std::optional<BareXServer> x;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", bareX ? "xcb" : "offscreen");
+        if (bareX) {
+            x.emplace();
+            if (x->Display().isEmpty()) {
+                if (qEnvironmentVariableIsSet("QUENLITH_REQUIRE_DISPLAY"))
+                    QFAIL(qPrintable(x->Error()));
+                QSKIP(qPrintable("no X server of the test's own: " + x->Error()));
+            }
+            env.insert("DISPLAY", x->Display());
+        }
         InstallFixture install;
         const QString path = install.addCompany("0001", true);
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QUENLITH_REGISTRY", install.registryPath());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(QUENLITH_BINARY), {install.serverEntry(), "SYSDBA", "clave", "0001"});
-        QVERIFY(program.waitForFinished(60000));
+        const bool ended = program.waitForFinished(60000);
+        if (!ended)
+            program.kill();
+        QVERIFY2(ended, "the program did not end");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(todaysRows(path).size(), 2);
