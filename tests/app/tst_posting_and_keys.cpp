@@ -182,7 +182,8 @@ private slots:
         s.press(Qt::Key_End); // the prefix column
         for (const QChar c : QStringLiteral("AÑOS"))
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-        s.press(Qt::Key_Return);
+        s.press(Qt::Key_Return); // from the last cell on to the next row, as Tab
+        QVERIFY(s.w->CAjuste->Locate("AJCI_PORC", Fixed4::fromWhole(19)));
         QCOMPARE(s.w->CAjusteAJCI_PREFNO->AsString(), QStringLiteral("AÑOS"));
         ModalBoxAnswerer answerer;
         s.press(Qt::Key_F5);
@@ -294,8 +295,8 @@ private slots:
         s.w->DBGridEh1->setSelectedIndex(4); // Pref.N/A
         s.press(Qt::Key_I, Qt::ControlModifier);
         QVERIFY(s.w->DBGridEh1->IncSearchActive());
-        s.type("nb");
-        QCOMPARE(s.w->CAjusteAuAJCI_PREFNO->AsString(), QStringLiteral("NB19"));
+        s.type("NÑ");
+        QCOMPARE(s.w->CAjusteAuAJCI_PREFNO->AsString(), QStringLiteral("NÑ19"));
         QCOMPARE(s.w->CAjusteAu->State(), TDataSetState::dsBrowse);
         s.press(Qt::Key_F7);
 
