@@ -71,12 +71,12 @@ private:
     int beepCount_ = 0;
 };
 
-// Runs a handler of the window's own controls (a click, a key preview, an
-// exit) and catches what leaves it there, showing it as the message loop would
-// (HandleException: the silent abort shows nothing). Caught at this boundary,
-// an exception never unwinds through the window system's own code, which is
-// built without exception support and would skip its clean-up. True when the
-// handler returned normally.
+// Runs what a control does for the user (a click, a key, a key preview, an
+// exit, a grid's or a navigator's action) and catches what leaves it there,
+// showing it as the message loop would (the silent abort shows nothing). Caught
+// at this boundary, an exception never unwinds through the window system's own
+// code, which is built without exception support and would skip its clean-up.
+// True when the handler returned normally.
 bool RunHandler(const std::function<void()> &handler);
 
 } // namespace quenlith

@@ -15,7 +15,6 @@
 #include "ui/grid/grid_header.h"
 #include "ui/grid/grid_model.h"
 #include "ui/grid/grid_search.h"
-#include "ui/grid/user_action.h"
 #include "ui/message_boxes.h"
 
 #include <QApplication>
@@ -32,14 +31,6 @@ namespace quenlith {
 namespace {
 
 constexpr int kIndicatorWidth = 12;
-
-// Every grid alive, so that a navigator can have the grids of its data source
-// write their open editors before it moves the dataset.
-QList<TDBGridEh *> &LiveGrids()
-{
-    static QList<TDBGridEh *> grids;
-    return grids;
-}
 
 bool IsTyped(const QKeyEvent *event)
 {
@@ -63,8 +54,6 @@ TDBGridEh::TDBGridEh(QWidget *parent)
     : QTableView(parent), model_(new GridModel(this)), delegate_(new CellDelegate(model_, this)),
       exitWatch_(new ExitWatch(this)), searchBar_(new QLabel(this))
 {
-    LiveGrids().append(this);
-
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setModel(model_);
@@ -105,7 +94,7 @@ TDBGridEh::TDBGridEh(QWidget *parent)
     connect(indicator, &QHeaderView::sectionPressed, this, [this](int row) {
         endIncSearch();
         setFocus(Qt::MouseFocusReason);
-        RunUserAction([&] {
+        RunHandler([&] {
             UpdateData();
             goToRow(row);
         });
@@ -125,7 +114,6 @@ TDBGridEh::TDBGridEh(QWidget *parent)
 TDBGridEh::~TDBGridEh()
 {
     exitWatch_->OnExit = nullptr;
-    LiveGrids().removeAll(this);
     if (source_)
         source_->removeLink(this);
 }
@@ -347,16 +335,6 @@ void TDBGridEh::UpdateData()
     closeEditorWidget();
 }
 
-void TDBGridEh::UpdateDataOf(const TDataSource *source)
-{
-    if (!source)
-        return;
-    for (TDBGridEh *grid : QList<TDBGridEh *>(LiveGrids())) {
-        if (grid->source_ == source)
-            grid->UpdateData();
-    }
-}
-
 void TDBGridEh::closeEditorWidget()
 {
     QPointer<QLineEdit> editor = editor_;
@@ -380,7 +358,7 @@ bool TDBGridEh::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     bool eaten = true;
-    RunUserAction([&] {
+    RunHandler([&] {
         // Left and Right leave the editor at its edges, to the next cell.
         if (plain && !editor_->hasSelectedText() &&
             ((key->key() == Qt::Key_Left && editor_->cursorPosition() == 0) ||
@@ -399,7 +377,7 @@ void TDBGridEh::keyPressEvent(QKeyEvent *event)
 {
     const bool inEditor = editor_ && editor_->hasFocus();
     bool handled = true; // a key whose action failed has been dealt with
-    RunUserAction([&] { handled = handleKey(event, inEditor); });
+    RunHandler([&] { handled = handleKey(event, inEditor); });
     event->setAccepted(handled);
 }
 
@@ -644,7 +622,7 @@ bool TDBGridEh::focusNextPrevChild(bool next)
         return true;
     }
     bool moved = true; // a Tab whose action failed has been dealt with
-    RunUserAction([&] { moved = (options_.testFlag(dgTabs) && isEnabled() && tabStep(next)) || leaveGrid(next); });
+    RunHandler([&] { moved = (options_.testFlag(dgTabs) && isEnabled() && tabStep(next)) || leaveGrid(next); });
     return moved;
 }
 
@@ -700,7 +678,7 @@ void TDBGridEh::mousePressEvent(QMouseEvent *event)
     const QModelIndex cell = indexAt(event->position().toPoint());
     if (!cell.isValid() || !activeDataSet())
         return;
-    RunUserAction([&] {
+    RunHandler([&] {
         UpdateData();
         goToRow(cell.row());
         if (cell.column() != column_) {
@@ -728,7 +706,7 @@ void TDBGridEh::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     const QModelIndex cell = indexAt(event->position().toPoint());
     if (cell.isValid() && cell == currentCell())
-        RunUserAction([this] { openEditor(QString()); });
+        RunHandler([this] { openEditor(QString()); });
 }
 
 void TDBGridEh::focusOutEvent(QFocusEvent *event)
@@ -826,7 +804,7 @@ void TDBGridEh::ShowFindDialog()
         findDialog_->OnFindNext = [this](const QString &text) {
             bool found = false;
             // A failed move has been reported; it is no "not found".
-            if (!RunUserAction([&] { found = findNext(text); }))
+            if (!RunHandler([&] { found = findNext(text); }))
                 return true;
             return found;
         };

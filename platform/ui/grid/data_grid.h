@@ -74,9 +74,6 @@ public:
     // closes the editor. Raises EDatabaseError when the text is no value of
     // the field; the editor then stays open.
     void UpdateData();
-    // UpdateData on every grid that shows the source: what a control that
-    // moves or posts the dataset (a navigator button) does first.
-    static void UpdateDataOf(const TDataSource *source);
 
     bool IncSearchActive() const { return incSearch_; }
     QString IncSearchText() const { return incText_; }

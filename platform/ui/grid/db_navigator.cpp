@@ -4,10 +4,9 @@
 #include "ui/grid/source_link.h"
 
 #include "data/client_dataset.h"
-#include "ui/grid/data_grid.h"
 #include "ui/grid/dataset_rows.h"
 #include "ui/grid/navigator_glyphs.h"
-#include "ui/grid/user_action.h"
+#include "ui/application.h"
 #include "ui/message_boxes.h"
 
 #include <QToolButton>
@@ -42,7 +41,7 @@ TDBNavigator::TDBNavigator(QWidget *parent) : QWidget(parent)
         button->setIcon(NavigatorGlyph(which));
         button->setIconSize(QSize(11, 11));
         button->setAutoRaise(flat_);
-        connect(button, &QToolButton::clicked, this, [this, which] { RunUserAction([&] { BtnClick(which); }); });
+        connect(button, &QToolButton::clicked, this, [this, which] { RunHandler([&] { BtnClick(which); }); });
         buttons_[static_cast<size_t>(i)] = button;
     }
     setVisibleButtons(visible_);
@@ -127,23 +126,18 @@ void TDBNavigator::BtnClick(TNavigateBtn button)
         return;
     switch (button) {
     case nbFirst:
-        TDBGridEh::UpdateDataOf(source_);
         ds->First();
         break;
     case nbPrior:
-        TDBGridEh::UpdateDataOf(source_);
         ds->Prior();
         break;
     case nbNext:
-        TDBGridEh::UpdateDataOf(source_);
         ds->Next();
         break;
     case nbLast:
-        TDBGridEh::UpdateDataOf(source_);
         ds->Last();
         break;
     case nbInsert:
-        TDBGridEh::UpdateDataOf(source_);
         ds->Insert();
         break;
     case nbDelete:
@@ -154,7 +148,6 @@ void TDBNavigator::BtnClick(TNavigateBtn button)
         ds->Edit();
         break;
     case nbPost:
-        TDBGridEh::UpdateDataOf(source_);
         ds->Post();
         break;
     case nbCancel:

@@ -49,8 +49,9 @@ public:
 
     QToolButton *Button(TNavigateBtn button) const { return buttons_.at(button); }
 
-    // What a click on the button does. A move or a post first has the grids
-    // showing the same data source write their open cell editors.
+    // What a click on the button does. A move, an insert or a post of a row
+    // being edited first has the dataset ask its controls to write what they
+    // hold (an open cell editor) into the row.
     void BtnClick(TNavigateBtn button);
 
     QSize sizeHint() const override;
