@@ -36,11 +36,6 @@ int main(int argc, char **argv)
         "insert into AJUSTE_CIERRE values (4, '2026-12-14', '2026-12-31', 19, 0.8, 'AB12')",
     });
     AdjustmentPath path(*connection);
-    path.fecIni->DisplayLabel = QStringLiteral("F.Desde");
-    path.fecFin->DisplayLabel = QStringLiteral("F.Hasta");
-    path.porc->DisplayLabel = QStringLiteral("Porc");
-    path.factor->DisplayLabel = QStringLiteral("Factor");
-    path.prefNo->DisplayLabel = QStringLiteral("Pref.N/A");
     TDataSource source;
     source.setDataSet(path.data);
 

@@ -38,11 +38,6 @@ GridWindow::GridWindow(const QStringList &rows, bool open) : connection(company.
     if (!rows.isEmpty())
         execSql(*connection, rows);
     path = std::make_unique<AdjustmentPath>(*connection);
-    path->fecIni->DisplayLabel = QStringLiteral("F.Desde");
-    path->fecFin->DisplayLabel = QStringLiteral("F.Hasta");
-    path->porc->DisplayLabel = QStringLiteral("Porc");
-    path->factor->DisplayLabel = QStringLiteral("Factor");
-    path->prefNo->DisplayLabel = QStringLiteral("Pref.N/A");
     source = new TDataSource(&path->owner);
     source->setObjectName(QStringLiteral("DAjuste"));
     source->setDataSet(path->data);

@@ -1,26 +1,23 @@
 #include "adjustment_path.h"
 
+#include "data_settings.h"
+
 namespace quenlith::test {
 
 AdjustmentPath::AdjustmentPath(TSQLConnection &connection, const QString &table)
 {
-    sqlTable = new TSQLTable(&owner);
-    sqlTable->setObjectName(QStringLiteral("TAjuste"));
-    sqlTable->TableName = table;
-    sqlTable->setSQLConnection(&connection);
-    provider = new TDataSetProvider(&owner);
-    provider->setObjectName(QStringLiteral("PAjuste"));
-    provider->setDataSet(sqlTable);
-    data = new TClientDataSet(&owner);
-    data->setObjectName(QStringLiteral("CAjuste"));
-    data->ProviderName = QStringLiteral("PAjuste");
-    id = data->AddField(std::make_unique<TIntegerField>(QStringLiteral("AJCI_ID")));
-    id->Required = true;
-    fecIni = data->AddField(std::make_unique<TDateField>(QStringLiteral("AJCI_FECINI")));
-    fecFin = data->AddField(std::make_unique<TDateField>(QStringLiteral("AJCI_FECFIN")));
-    porc = data->AddField(std::make_unique<TFMTBCDField>(QStringLiteral("AJCI_PORC")));
-    factor = data->AddField(std::make_unique<TFMTBCDField>(QStringLiteral("AJCI_FACTOR")));
-    prefNo = data->AddField(std::make_unique<TStringField>(QStringLiteral("AJCI_PREFNO"), 4));
+    const AdjustmentComponents path = MakeAdjustmentPath(&owner, &connection, kAdjustmentTable);
+    sqlTable = path.sqlTable;
+    if (!table.isEmpty())
+        sqlTable->TableName = table;
+    provider = path.provider;
+    data = path.data;
+    id = path.fields[0];
+    fecIni = path.fields[1];
+    fecFin = path.fields[2];
+    porc = path.fields[3];
+    factor = path.fields[4];
+    prefNo = path.fields[5];
 }
 
 void AdjustmentPath::addRow(int idValue, const QDate &from, const QDate &to, qint64 porcUnits, qint64 factorUnits,

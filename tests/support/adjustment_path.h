@@ -1,6 +1,7 @@
 #pragma once
-// A table, its provider and a client dataset with the six fields of a
-// closing-adjustment row, owned by one parent, as the window holds them.
+// The program's adjustment table path (a table, its provider and a client
+// dataset with the six fields of a closing-adjustment row), built from the
+// program's table of data settings and owned by one parent.
 
 #include "data/client_dataset.h"
 #include "data/provider.h"
@@ -12,7 +13,8 @@
 namespace quenlith::test {
 
 struct AdjustmentPath {
-    AdjustmentPath(TSQLConnection &connection, const QString &table = QStringLiteral("AJUSTE_CIERRE"));
+    // On `table` in place of AJUSTE_CIERRE when one is given.
+    explicit AdjustmentPath(TSQLConnection &connection, const QString &table = QString());
 
     QObject owner;
     TSQLTable *sqlTable;

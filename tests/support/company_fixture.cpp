@@ -1,5 +1,7 @@
 #include "company_fixture.h"
 
+#include "data_settings.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -51,17 +53,7 @@ CompanyFixture::CompanyFixture(bool demo, const QString &charset)
 
 void configureConnection(TSQLConnection &c, const QString &database, const QString &user, const QString &password)
 {
-    c.ConnectionName = QStringLiteral("Teravon");
-    c.DriverName = QStringLiteral("Interbase");
-    c.LibraryName = QStringLiteral("dbxfb");
-    c.GetDriverFunc = QStringLiteral("getSQLDriverINTERBASE");
-    c.VendorLib = QStringLiteral("libfbclient.so.2");
-    c.Params = TStrings(QStringList{
-        QStringLiteral("DriverName=Interbase"), QStringLiteral("BlobSize=-1"), QStringLiteral("CommitRetain=False"),
-        QStringLiteral("Database=") + database, QStringLiteral("ErrorResourceFile="), QStringLiteral("LocaleCode=0000"),
-        QStringLiteral("Password=") + password, QStringLiteral("RoleName=RoleName"), QStringLiteral("ServerCharSet="),
-        QStringLiteral("SQLDialect=3"), QStringLiteral("Interbase TransIsolation=ReadCommited"),
-        QStringLiteral("User_Name=") + user, QStringLiteral("WaitOnLocks=True")});
+    ConfigureConnection(c, database, user, password);
 }
 
 std::unique_ptr<TSQLConnection> CompanyFixture::connect(QObject *owner) const

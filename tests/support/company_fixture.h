@@ -28,7 +28,8 @@ private:
     QString path_;
 };
 
-// The connection settings of the program, on the given database path.
+// The program's connection settings (ConfigureConnection) on the given database
+// path, as SYSDBA without a password unless told otherwise.
 void configureConnection(TSQLConnection &connection, const QString &database, const QString &user = QStringLiteral("SYSDBA"),
                          const QString &password = QString());
 
