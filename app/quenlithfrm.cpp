@@ -24,9 +24,11 @@ namespace quenlith {
 
 Tfquenlith::Tfquenlith(QWidget *parent) : QWidget(parent), Argumentos(QCoreApplication::arguments())
 {
+    // The window's font is set before its controls are made, so that each is
+    // made in it (the grids size their rows by the font they are made in).
+    setFont(FontByName(QStringLiteral("MS Sans Serif"), 11));
     setupUi(this);
     setUpLooks();
-    setUpStatusPanel();
     setUpAdjustmentPanels();
     setUpDataComponents();
     bindAdjustmentPanels();
@@ -40,7 +42,6 @@ Tfquenlith::~Tfquenlith() = default;
 void Tfquenlith::setUpLooks()
 {
     resize(346, 255);
-    setFont(FontByName(QStringLiteral("MS Sans Serif"), 11));
     SpeedButton3->setGlyph(GlyphEjecutar());
     SpeedButton2->setGlyph(GlyphCancelar());
     // The fonts that stand in for the original ones are a little wider: a
@@ -48,18 +49,7 @@ void Tfquenlith::setUpLooks()
     ckniif->resize(std::max(ckniif->width(), ckniif->sizeHint().width()), ckniif->height());
     // The password shows as asterisks.
     TClave->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-}
-
-void Tfquenlith::setUpStatusPanel()
-{
-    Panel5 = new TPanel(this);
-    Panel5->setObjectName(QStringLiteral("Panel5"));
-    Panel5->setGeometry(8, 66, 337, 41);
-    Panel5->setBevelInner(BevelCut::Lowered);
     Panel5->setCaptionFont(FontByName(QStringLiteral("MS Sans Serif"), 13));
-    Panel5->setCaptionColor(QColor(0, 0, 128)); // navy
-    Panel5->setCaption(QStringLiteral("Generando informe. espere un momento..."));
-    Panel5->setVisible(false);
 }
 
 void Tfquenlith::bindEvents()

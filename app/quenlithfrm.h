@@ -15,11 +15,6 @@
 
 namespace quenlith {
 
-class TAdvPanel;
-class TDBGridEh;
-class TDBNavigator;
-class TPanel;
-
 class Tfquenlith : public QWidget, private Ui::Tfquenlith {
     Q_OBJECT
 public:
@@ -49,23 +44,26 @@ public:
     void mostrar_advertencia(const QString &texto);
 
     // The controls, by their names.
+    using Ui::Tfquenlith::AdvPanel1;
+    using Ui::Tfquenlith::AdvPanel2;
     using Ui::Tfquenlith::Cia;
     using Ui::Tfquenlith::ckniif;
+    using Ui::Tfquenlith::DBGridEh1;
+    using Ui::Tfquenlith::DBGridEh2;
+    using Ui::Tfquenlith::DBNavigator1;
+    using Ui::Tfquenlith::DBNavigator2;
     using Ui::Tfquenlith::EFecFin;
     using Ui::Tfquenlith::EFecIni;
     using Ui::Tfquenlith::GroupBox1;
     using Ui::Tfquenlith::GroupBox2;
     using Ui::Tfquenlith::Panel1;
     using Ui::Tfquenlith::Panel2;
+    using Ui::Tfquenlith::Panel5;
     using Ui::Tfquenlith::Servidor;
     using Ui::Tfquenlith::SpeedButton2;
     using Ui::Tfquenlith::SpeedButton3;
     using Ui::Tfquenlith::TClave;
     using Ui::Tfquenlith::Tusua;
-    TPanel *Panel5 = nullptr;
-    TAdvPanel *AdvPanel1 = nullptr, *AdvPanel2 = nullptr;
-    TDBGridEh *DBGridEh2 = nullptr, *DBGridEh1 = nullptr;
-    TDBNavigator *DBNavigator1 = nullptr, *DBNavigator2 = nullptr;
 
     // The data components, by their names.
     TSQLConnection *Teravon = nullptr;
@@ -93,7 +91,6 @@ protected:
 
 private:
     void setUpLooks();
-    void setUpStatusPanel();
     void setUpAdjustmentPanels();
     void setUpDataComponents();
     void bindAdjustmentPanels();
