@@ -3,6 +3,7 @@
 
 #include "quenlithfrm.h"
 
+#include "os/command_line.h"
 #include "os/regional_formats.h"
 #include "ui/application.h"
 
@@ -11,9 +12,16 @@
 int main(int argc, char **argv)
 {
     quenlith::InitRegionalFormats();
-    quenlith::TApplication app(argc, argv);
+    // The parameters are the program's own, whatever they look like: the
+    // application object is given the program's name only, so that it reads
+    // none of them as an option of its own (-platform, -style, -session, ...).
+    const QStringList arguments = quenlith::ArgumentsAsGiven(argc, argv);
+    int qtArgc = 1;
+    char *qtArgv[] = {argv[0], nullptr};
+    quenlith::TApplication app(qtArgc, qtArgv);
     app.setTitle(QStringLiteral("Quenlith"));
     auto *fquenlith = new quenlith::Tfquenlith; // freed when it closes
+    fquenlith->Argumentos = arguments;
     fquenlith->setAttribute(Qt::WA_DeleteOnClose);
     // Centred on the desktop at every start.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {

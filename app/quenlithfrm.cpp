@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <limits>
 
 namespace quenlith {
 
@@ -47,6 +48,9 @@ void Tfquenlith::setUpLooks()
     ckniif->resize(std::max(ckniif->width(), ckniif->sizeHint().width()), ckniif->height());
     // The password shows as asterisks.
     TClave->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    // No edit box limits the length of its text.
+    for (QLineEdit *field : {Tusua, TClave, Cia})
+        field->setMaxLength(std::numeric_limits<int>::max());
 }
 
 void Tfquenlith::setUpStatusPanel()

@@ -124,9 +124,21 @@ private slots:
     }
 
     // The program itself, started as a process with four parameters on an
-    // embedded company: it posts, closes and exits with 0.
+    // embedded company: it posts, closes and exits with 0. The parameters are
+    // the program's whatever they look like: a password that the window
+    // system would read as an option of its own arrives as it was given.
+    void programEndToEnd_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("plain") << "clave";
+        QTest::newRow("-platform") << "-platform";
+        QTest::newRow("-reverse") << "-reverse";
+        QTest::newRow("-style") << "-style";
+        QTest::newRow("-session") << "-session";
+    }
     void programEndToEnd()
     {
+        QFETCH(QString, password);
         InstallFixture install;
         const QString path = install.addCompany("0001", true);
         QProcess program;
@@ -134,8 +146,11 @@ private slots:
         env.insert("QUENLITH_REGISTRY", install.registryPath());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         program.setProcessEnvironment(env);
-        program.start(QStringLiteral(QUENLITH_BINARY), {install.serverEntry(), "SYSDBA", "clave", "0001"});
-        QVERIFY(program.waitForFinished(60000));
+        program.start(QStringLiteral(QUENLITH_BINARY), {install.serverEntry(), "SYSDBA", password, "0001"});
+        const bool finished = program.waitForFinished(60000);
+        if (!finished)
+            program.kill();
+        QVERIFY2(finished, "the program did not end");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(todaysRows(path).size(), 2);
