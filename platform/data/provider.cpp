@@ -49,6 +49,13 @@ void TDataSetProvider::CloseData()
     holdsCursor_ = false;
 }
 
+void TDataSetProvider::AbandonData()
+{
+    if (holdsCursor_ && dataSet_)
+        dataSet_->Abandon();
+    holdsCursor_ = false;
+}
+
 ApplyResult TDataSetProvider::ApplyUpdates(TClientDataSet *delta, const QStringList &fieldNames,
                                            const std::vector<PendingChange> &changes, int maxErrors)
 {

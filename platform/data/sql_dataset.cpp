@@ -105,10 +105,22 @@ bool TCustomSQLDataSet::Fetch(int count, std::vector<Row> &rows)
             rows.push_back(std::move(row));
         }
     } catch (const Firebird::FbException &e) {
-        Close();
+        Abandon();
         connection_->RaiseServerError(e);
+    } catch (...) {
+        Abandon();
+        throw;
     }
     return false;
+}
+
+void TCustomSQLDataSet::Abandon()
+{
+    row_.reset();
+    metadata_.reset();
+    cursor_.reset();
+    statement_.reset();
+    transaction_.reset(); // rolled back
 }
 
 void TCustomSQLDataSet::Close()

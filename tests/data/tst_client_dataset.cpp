@@ -353,6 +353,50 @@ private slots:
         QVERIFY(posting->IsEmpty()); // nothing is left to post
         posting->Close();
     }
+
+    // A posting procedure that returns a row and then fails: the open fails,
+    // nothing of the run is stored, and the retry posts everything once.
+    void failedProcedurePostsNothing()
+    {
+        CompanyFixture company(true);
+        auto c = company.connect();
+        execSql(*c, {"create sequence FALLA",
+                     "alter sequence FALLA restart with 1",
+                     "create procedure CONTADO_QUE_FALLA (FECINI date, FECFIN date) returns (NUMERO integer) as "
+                     "declare n integer = 0; begin "
+                     "for select NUMERO from contado_rosquel(:FECINI, :FECFIN) into :NUMERO do begin "
+                     "n = n + 1; "
+                     "if (n = 2 and gen_id(FALLA, 0) = 1) then exception E_FACTOR_NEGATIVO 'falla tras la primera fila'; "
+                     "suspend; end end"});
+        QObject owner;
+        auto *q = new TSQLQuery(&owner);
+        q->setSQLConnection(c.get());
+        auto *p = new TDataSetProvider(&owner);
+        p->setObjectName("PRepArticulos");
+        p->setDataSet(q);
+        p->Options = poAllowCommandText;
+        auto *posting = new TClientDataSet(&owner);
+        posting->ProviderName = "PRepArticulos";
+        posting->PacketRecords = 1000;
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        posting->CommandText = "select * from CONTADO_QUE_FALLA('" + today + "', '" + today + "')";
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, posting->Open());
+        QVERIFY(!posting->Active());
+        QVERIFY(!q->Active());
+        QCOMPARE(queryValue(*company.connect(), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"),
+                 QStringLiteral("0"));
+        QCOMPARE(queryValue(*company.connect(), "select count(*) from MOVIMIENTO_CONTABLE"), QStringLiteral("0"));
+
+        execSql(*c, {"alter sequence FALLA restart with 0"});
+        posting->Open();
+        QCOMPARE(posting->RecordCount(), 5);
+        posting->Close();
+        auto other = company.connect();
+        QCOMPARE(queryValue(*other, "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"), QStringLiteral("5"));
+        QCOMPARE(queryValue(*other, "select count(distinct MOCO_NUMERO || MOCO_PREFIJO || MOCO_CUENTA) - count(*) "
+                                    "from MOVIMIENTO_CONTABLE"),
+                 QStringLiteral("0"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestClientDataSet)
