@@ -21,7 +21,12 @@ TCustomSQLDataSet::TCustomSQLDataSet(QObject *owner) : QObject(owner) {}
 
 TCustomSQLDataSet::~TCustomSQLDataSet()
 {
-    Close();
+    try {
+        Close();
+    } catch (...) {
+        // Going away, the dataset has no caller left to report to; its
+        // handles are released all the same.
+    }
     if (connection_)
         connection_->unregisterDataSet(this);
 }
