@@ -17,11 +17,14 @@ int main(int argc, char **argv)
 {
     // Told to stop (a kill, Ctrl+C, the session's end), the program cancels
     // and rolls back whatever the database is doing for it, drops what was
-    // not saved, and ends. Set up before the client library is ever loaded.
-    quenlith::WatchStopSignals([](int signal) {
-        quenlith::StopFirebirdClients();
-        quenlith::TApplication::RequestStop(quenlith::StoppedBySignalStatus(signal));
-    });
+    // not saved, and ends; within two seconds in any case, even while it waits
+    // for a server to answer. Set up before the client library is ever loaded.
+    quenlith::WatchStopSignals(
+        [](int signal) {
+            quenlith::StopFirebirdClients();
+            quenlith::TApplication::RequestStop(quenlith::StoppedBySignalStatus(signal));
+        },
+        std::chrono::seconds(2));
     quenlith::InitRegionalFormats();
     // The parameters are the program's own, whatever they look like: the
     // application object is given the program's name only, so that it reads

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>
@@ -27,18 +28,24 @@ void onSignal(int signal)
 
 } // namespace
 
-void WatchStopSignals(std::function<void(int signal)> onStop)
+void WatchStopSignals(std::function<void(int signal)> onStop, std::chrono::milliseconds deadline)
 {
     if (::pipe2(wakePipe, O_CLOEXEC) != 0)
         return;
-    std::thread([onStop = std::move(onStop)] {
+    std::thread([onStop = std::move(onStop), deadline] {
         char byte;
         ssize_t got;
         do {
             got = ::read(wakePipe[0], &byte, 1);
         } while (got < 0 && errno == EINTR);
-        if (got == 1)
-            onStop(static_cast<int>(firstSignal));
+        if (got != 1)
+            return;
+        const int signal = static_cast<int>(firstSignal);
+        std::thread([signal, deadline] {
+            std::this_thread::sleep_for(deadline);
+            std::_Exit(StoppedBySignalStatus(signal));
+        }).detach();
+        onStop(signal);
     }).detach();
 
     struct sigaction action {};

@@ -83,8 +83,8 @@ private slots:
         QTest::addColumn<QString>("state");
         QTest::addColumn<int>("signal");
         const QList<QPair<const char *, int>> signals_{{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
-        for (const char *state : {"before connecting", "connect refused, box waits", "connected, box waits",
-                                  "posting procedure runs"}) {
+        for (const char *state : {"before connecting", "connect refused", "connected, box waits",
+                                  "posting procedure runs", "connected to the server, box waits"}) {
             for (const auto &[name, number] : signals_)
                 QTest::addRow("%s, %s", state, name) << QString::fromLatin1(state) << number;
         }
@@ -98,10 +98,17 @@ private slots:
         QStringList parameters{install.serverEntry(), "SYSDBA", "clave", "0001"};
         if (state == "before connecting") {
             parameters.clear(); // the window waits for the user
-        } else if (state == "connect refused, box waits") {
-            parameters[3] = "0404"; // no such company
-        } else if (state == "connected, box waits") {
-            path = install.addCompany("0001", false); // no sales: "No se pudo contabilizar las facturas."
+        } else if (state == "connect refused") {
+            parameters[3] = "0404"; // no such company: the attempt fails, or waits for a server that is slow to refuse
+        } else if (state.startsWith("connected")) {
+            // No sales: the run saves the day's adjustment rows, then waits at
+            // "No se pudo contabilizar las facturas."
+            path = install.addCompany("0001", false);
+            execSql(*openCompany(path), {"insert into AJUSTE_CIERRE values (0, current_date, current_date, 19, 0.1, 'OLD')"});
+            if (state == "connected to the server, box waits") {
+                QUENLITH_REQUIRE_SERVER();
+                parameters = QStringList{"localhost:" + install.serverEntry(), serverUser(), serverPassword(), "0001"};
+            }
         } else {
             path = install.addCompany("0001", true);
             makePostingSlow(path);
@@ -122,9 +129,9 @@ private slots:
 
         int settleMs = 0;
         std::function<bool()> ready = [pid] { return applicationUp(pid); };
-        if (state == "connect refused, box waits") {
+        if (state == "connect refused" || state == "connected to the server, box waits") {
             ready = [pid] { return clientLoaded(pid); };
-            settleMs = 1000;
+            settleMs = 1500;
         } else if (!path.isEmpty()) {
             ready = [pid, path] { return holdsOpen(pid, path); };
             settleMs = state == "connected, box waits" ? 1000 : 2000;
@@ -155,7 +162,14 @@ private slots:
             QCOMPARE(queryValue(*db, "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"), QStringLiteral("0"));
             QCOMPARE(queryValue(*db, "select count(*) from MOVIMIENTO_CONTABLE"), QStringLiteral("0"));
         } else if (!path.isEmpty()) {
-            QCOMPARE(queryValue(*openCompany(path), "select count(*) from MOVIMIENTO_CONTABLE"), QStringLiteral("0"));
+            // What was saved before the signal stays saved. A database that the
+            // server had open is read through the server.
+            auto db = std::make_unique<TSQLConnection>();
+            if (state == "connected to the server, box waits")
+                configureConnection(*db, "localhost:" + path, serverUser(), serverPassword());
+            else
+                db = openCompany(path);
+            QCOMPARE(queryValue(*db, "select count(*) from AJUSTE_CIERRE where AJCI_PREFNO = 'OLD'"), QStringLiteral("0"));
         }
     }
 };
