@@ -25,6 +25,7 @@ int main(int argc, char **argv)
             quenlith::TApplication::RequestStop(quenlith::StoppedBySignalStatus(signal));
         },
         std::chrono::seconds(2));
+    quenlith::EndProcessOnSignalsItself();
     quenlith::InitRegionalFormats();
     // The parameters are the program's own, whatever they look like: the
     // application object is given the program's name only, so that it reads

@@ -2,6 +2,7 @@
 
 #include "db_errors.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <map>
@@ -38,14 +39,15 @@ void shutDownClients()
     loadedClients.clear();
 }
 
+std::atomic<bool> endsItselfOnSignals = false;
+
 // Once loaded, the library handles SIGINT and SIGTERM itself: it shuts every
 // connection down and then ends the process at once with status 0, from a
 // thread of its own. Failing the last step of that shutdown keeps it from
-// ending the process, so that the program ends by its own message loop, with
-// the status that tells that a signal stopped it (os/stop_signals.h).
+// ending a process that ends itself on those signals.
 int onLibraryShutdown(const int reason, const int mask, void *)
 {
-    return reason == fb_shutrsn_signal && mask == fb_shut_finish ? 1 : 0;
+    return endsItselfOnSignals && reason == fb_shutrsn_signal && mask == fb_shut_finish ? 1 : 0;
 }
 
 void askToBeToldOfShutdown(void *library)
@@ -58,6 +60,8 @@ void askToBeToldOfShutdown(void *library)
     }
 }
 } // namespace
+
+void EndProcessOnSignalsItself() { endsItselfOnSignals = true; }
 
 void StopFirebirdClients()
 {

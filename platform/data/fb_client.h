@@ -12,6 +12,11 @@ namespace quenlith {
 // lacks the entry function.
 Firebird::IMaster *LoadFirebirdClient(const QString &libraryName);
 
+// The process ends itself on SIGINT and SIGTERM (os/stop_signals.h): the
+// client library, which handles both once loaded, still shuts its connections
+// down on them, but no longer ends the process itself with status 0.
+void EndProcessOnSignalsItself();
+
 // Shuts down every connection of every client library loaded so far, as the
 // library itself does when told of SIGINT: whatever a connection is doing is
 // cancelled and its open transactions are rolled back, so that nothing more
