@@ -25,13 +25,16 @@ using namespace quenlith::test;
 namespace {
 const QString kPrimary = QStringLiteral("SQL Server Error: violation of PRIMARY or UNIQUE KEY constraint \"PK\" on table \"T\"");
 
-QStringList logLines(const InstallFixture &install)
+// The log's text, cut at each CR LF; nothing when there is no log.
+QStringList logLines(const QString &path)
 {
-    QFile f(install.installDir() + "/ERRORES.TXT");
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromLocal8Bit(f.readAll()).split("\r\n");
 }
+
+QStringList logLines(const InstallFixture &install) { return logLines(install.installDir() + "/ERRORES.TXT"); }
 
 // While it lives, no file of the process may grow beyond `bytes`: a write
 // that would stops short, as on a full disk.
@@ -125,9 +128,7 @@ private slots:
         const QString path = dir.filePath("ERRORES.TXT");
         AgregarRegistroError(path, "ana", "primero");
         AgregarRegistroError(path, "ana", "segundo");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromLocal8Bit(f.readAll()).split("\r\n");
+        const QStringList lines = logLines(path);
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines[0].endsWith(",ana,primero"));
         QVERIFY(lines[1].endsWith(",ana,segundo"));
@@ -148,9 +149,7 @@ private slots:
         }
         QCOMPARE(QFileInfo(path).size(), before);
         AgregarRegistroError(path, "ana", "tercero");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromLocal8Bit(f.readAll()).split("\r\n");
+        const QStringList lines = logLines(path);
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines[0].endsWith(",ana,primero"));
         QVERIFY2(lines[1].endsWith(",ana,tercero") && lines[1].count(u',') == 3, qPrintable(lines[1]));

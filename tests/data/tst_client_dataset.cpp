@@ -23,6 +23,29 @@ void seedTable(TSQLConnection &c, const QStringList &values)
         statements << "insert into AJUSTE_CIERRE values (" + v + ")";
     execSql(c, statements);
 }
+
+// The path of a posting call as the window holds it: a query, the provider
+// "PRepArticulos" that takes the client's command text, and a client dataset
+// reading 1000 rows at a time that selects from `procedure` for today.
+struct PostingPath {
+    PostingPath(TSQLConnection &connection, const QString &procedure)
+    {
+        query = new TSQLQuery(&owner);
+        query->setSQLConnection(&connection);
+        auto *provider = new TDataSetProvider(&owner);
+        provider->setObjectName("PRepArticulos");
+        provider->setDataSet(query);
+        provider->Options = poAllowCommandText;
+        posting = new TClientDataSet(&owner);
+        posting->ProviderName = "PRepArticulos";
+        posting->PacketRecords = 1000;
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        posting->CommandText = "select * from " + procedure + "('" + today + "', '" + today + "')";
+    }
+    QObject owner;
+    TSQLQuery *query;
+    TClientDataSet *posting;
+};
 } // namespace
 
 class TestClientDataSet : public QObject {
@@ -330,18 +353,8 @@ private slots:
     {
         CompanyFixture company(true);
         auto c = company.connect();
-        QObject owner;
-        auto *q = new TSQLQuery(&owner);
-        q->setSQLConnection(c.get());
-        auto *p = new TDataSetProvider(&owner);
-        p->setObjectName("PRepArticulos");
-        p->setDataSet(q);
-        p->Options = poAllowCommandText;
-        auto *posting = new TClientDataSet(&owner);
-        posting->ProviderName = "PRepArticulos";
-        posting->PacketRecords = 1000;
-        const QString today = QDate::currentDate().toString(Qt::ISODate);
-        posting->CommandText = "select * from contado_rosquel('" + today + "', '" + today + "')";
+        PostingPath path(*c, "contado_rosquel");
+        TClientDataSet *posting = path.posting;
         posting->Open();
         QVERIFY(!posting->IsEmpty());
         posting->Close();
@@ -368,21 +381,11 @@ private slots:
                      "n = n + 1; "
                      "if (n = 2 and gen_id(FALLA, 0) = 1) then exception E_FACTOR_NEGATIVO 'falla tras la primera fila'; "
                      "suspend; end end"});
-        QObject owner;
-        auto *q = new TSQLQuery(&owner);
-        q->setSQLConnection(c.get());
-        auto *p = new TDataSetProvider(&owner);
-        p->setObjectName("PRepArticulos");
-        p->setDataSet(q);
-        p->Options = poAllowCommandText;
-        auto *posting = new TClientDataSet(&owner);
-        posting->ProviderName = "PRepArticulos";
-        posting->PacketRecords = 1000;
-        const QString today = QDate::currentDate().toString(Qt::ISODate);
-        posting->CommandText = "select * from CONTADO_QUE_FALLA('" + today + "', '" + today + "')";
+        PostingPath path(*c, "CONTADO_QUE_FALLA");
+        TClientDataSet *posting = path.posting;
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, posting->Open());
         QVERIFY(!posting->Active());
-        QVERIFY(!q->Active());
+        QVERIFY(!path.query->Active());
         QCOMPARE(queryValue(*company.connect(), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"),
                  QStringLiteral("0"));
         QCOMPARE(queryValue(*company.connect(), "select count(*) from MOVIMIENTO_CONTABLE"), QStringLiteral("0"));
