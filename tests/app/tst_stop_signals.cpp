@@ -4,6 +4,7 @@
 
 #include "window_fixture.h"
 
+#include "child_process.h"
 #include "sql_helpers.h"
 #include "support/ui/test_main.h"
 
@@ -119,6 +120,7 @@ private slots:
         env.insert("QUENLITH_REGISTRY", install.registryPath());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         program.setProcessEnvironment(env);
+        EndWithTest(program);
         program.start(QStringLiteral(QUENLITH_BINARY), parameters);
         QVERIFY(program.waitForStarted(10000));
         const qint64 pid = program.processId();

@@ -4,6 +4,7 @@
 
 #include "window_fixture.h"
 
+#include "child_process.h"
 #include "sql_helpers.h"
 #include "support/ui/test_main.h"
 #include "ui/application.h"
@@ -146,6 +147,7 @@ private slots:
         env.insert("QUENLITH_REGISTRY", install.registryPath());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         program.setProcessEnvironment(env);
+        EndWithTest(program);
         program.start(QStringLiteral(QUENLITH_BINARY), {install.serverEntry(), "SYSDBA", password, "0001"});
         const bool finished = program.waitForFinished(60000);
         if (!finished)

@@ -1,5 +1,7 @@
 #include "own_server.h"
 
+#include "child_process.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -102,6 +104,7 @@ OwnServer::OwnServer()
     env.insert(QStringLiteral("FIREBIRD"), root.path());
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::MergedChannels);
+    EndWithTest(process_);
     process_.start(QLatin1String(kServer), {});
     if (!process_.waitForStarted(10000)) {
         failure_ = QStringLiteral("the server did not start: ") + process_.errorString();
