@@ -194,13 +194,12 @@ private slots:
     void serverLostWhileReading()
     {
         QFETCH(bool, closeFirst);
-        QUENLITH_REQUIRE_SERVER();
         OwnServer server;
         if (!server.started())
             QFAIL(qPrintable(server.failure()));
         CompanyFixture company;
         auto c = std::make_unique<TSQLConnection>();
-        configureConnection(*c, server.address() + company.path(), serverUser(), serverPassword());
+        configureConnection(*c, server.address() + company.path(), server.user(), server.password());
         auto q = std::make_unique<TSQLQuery>();
         q->setSQLConnection(c.get());
         q->SQL = "select a.RDB$RELATION_ID, b.RDB$RELATION_ID from RDB$RELATIONS a cross join RDB$RELATIONS b";

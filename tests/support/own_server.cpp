@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <arpa/inet.h>
@@ -18,7 +19,7 @@ namespace quenlith::test {
 namespace {
 
 const char *const kServer = "/usr/sbin/firebird";
-const char *const kSecurityDatabase = "/var/lib/firebird/3.0/system/security3.fdb";
+const char *const kIsql = "isql-fb";
 
 // The installed server's root: its messages, character sets and plugins.
 QString installedRoot()
@@ -83,25 +84,49 @@ OwnServer::OwnServer()
             QFile::link(installed + u'/' + entry, root.filePath(entry));
     }
     const QString security = root.filePath(QStringLiteral("security3.fdb"));
-    if (!QFile::copy(QLatin1String(kSecurityDatabase), security)) {
-        failure_ = QStringLiteral("cannot read the security database ") + QLatin1String(kSecurityDatabase);
-        return;
-    }
-    port_ = freePort();
-    QFile config(root.filePath(QStringLiteral("firebird.conf")));
-    if (port_ == 0 || !config.open(QIODevice::WriteOnly)) {
+    const auto configure = [&](int port) {
+        QFile config(root.filePath(QStringLiteral("firebird.conf")));
+        if (!config.open(QIODevice::WriteOnly))
+            return false;
+        config.write(QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %2\n"
+                                    "UdfAccess = None\n")
+                         .arg(port)
+                         .arg(security)
+                         .toLocal8Bit());
+        return true;
+    };
+    if (!configure(3050)) {
         failure_ = QStringLiteral("cannot configure the server");
         return;
     }
-    config.write(QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %2\n"
-                                "UdfAccess = None\n")
-                     .arg(port_)
-                     .arg(security)
-                     .toLocal8Bit());
-    config.close();
-
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("FIREBIRD"), root.path());
+
+    // A security database of its own, made by the embedded engine under this
+    // configuration, with SYSDBA's password made here.
+    for (int i = 0; i < 20; ++i)
+        password_ += QChar(u'a' + QRandomGenerator::global()->bounded(26));
+    QProcess isql;
+    isql.setProcessEnvironment(env);
+    isql.setProcessChannelMode(QProcess::MergedChannels);
+    EndWithTest(isql);
+    isql.start(QLatin1String(kIsql), {QStringLiteral("-q"), QStringLiteral("-bail")});
+    isql.write(QStringLiteral("create database '%1' user SYSDBA;\ncreate user SYSDBA password '%2';\ncommit;\n")
+                   .arg(security, password_)
+                   .toLocal8Bit());
+    isql.closeWriteChannel();
+    if (!isql.waitForFinished(60000) || isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0) {
+        isql.kill();
+        failure_ = QStringLiteral("cannot make the security database: ") + QString::fromLocal8Bit(isql.readAll());
+        return;
+    }
+
+    // The port is taken as late as possible, so that nothing else takes it meanwhile.
+    port_ = freePort();
+    if (port_ == 0 || !configure(port_)) {
+        failure_ = QStringLiteral("cannot configure the server");
+        return;
+    }
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     EndWithTest(process_);

@@ -1,7 +1,8 @@
 #pragma once
 // A Firebird server of a test's own: a process of the installed server on a
-// free port of 127.0.0.1, with a configuration and a copy of the security
-// database of its own, that the test can kill by its pid at any moment.
+// free port of 127.0.0.1, with a configuration and a security database of its
+// own (one login, SYSDBA, with a password made for it), that the test can kill
+// by its pid at any moment.
 
 #include <QProcess>
 #include <QString>
@@ -11,9 +12,7 @@ namespace quenlith::test {
 
 class OwnServer {
 public:
-    // Starts the server and waits until it answers. The logins are those of the
-    // installed server's security database at this moment (the test login
-    // among them). Check started() before use.
+    // Starts the server and waits until it answers. Check started() before use.
     OwnServer();
     ~OwnServer();
     OwnServer(const OwnServer &) = delete;
@@ -24,6 +23,9 @@ public:
     const QString &failure() const { return failure_; }
     // The start of a database path on this server: "127.0.0.1/<port>:".
     QString address() const;
+    // Its one login.
+    QString user() const { return QStringLiteral("SYSDBA"); }
+    const QString &password() const { return password_; }
     // Kills the server process at once (SIGKILL) and waits for its end.
     void kill();
 
@@ -31,6 +33,7 @@ private:
     QTemporaryDir root_;
     QProcess process_;
     int port_ = 0;
+    QString password_;
     bool started_ = false;
     QString failure_;
 };
