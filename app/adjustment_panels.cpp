@@ -30,6 +30,10 @@ TDBGridEh *makeGrid(TAdvPanel *panel, const char *name, const ColumnWidths &w)
 {
     auto *grid = new TDBGridEh(panel);
     grid->setObjectName(QLatin1String(name));
+    // The grid's defaults, and Enter moving to the next cell as Tab does and
+    // the incremental search in the current column.
+    grid->setOptions(kDefaultGridOptions);
+    grid->setOptionsEh(kDefaultGridOptionsEh | dghEnterAsTab | dghIncSearch);
     grid->addColumn(QStringLiteral("AJCI_FECINI"), w.fecIni);
     grid->addColumn(QStringLiteral("AJCI_FECFIN"), w.fecFin);
     grid->addColumn(QStringLiteral("AJCI_PORC"), w.porc);

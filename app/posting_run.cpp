@@ -7,6 +7,7 @@
 #include "ui/adv_panel.h"
 #include "ui/message_boxes.h"
 #include "ui/panel.h"
+#include "ui/repaint_now.h"
 
 namespace quenlith {
 
@@ -27,13 +28,13 @@ void Tfquenlith::SpeedButton3Click()
     }
     Panel5->setCaption(QStringLiteral("Generando informe. espere un momento..."));
     Panel5->setVisible(true);
-    repaint();
+    RepaintNow(this);
     const QString command = postingCommand(ckniif->isChecked(), EFecIni->Date(), EFecFin->Date());
     CRepArticulos->Close();
     CRepArticulos->CommandText = command;
     CRepArticulos->Open(); // the posting procedure posts here
     Panel5->setVisible(false);
-    repaint();
+    RepaintNow(this);
     if (CRepArticulos->IsEmpty())
         ShowMessage(QStringLiteral("No se pudo contabilizar las facturas."));
     CRepArticulos->Close();

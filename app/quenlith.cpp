@@ -9,9 +9,9 @@
 #include "os/regional_formats.h"
 #include "os/stop_signals.h"
 #include "ui/application.h"
+#include "ui/main_form.h"
 
 #include <QPointer>
-#include <QScreen>
 
 int main(int argc, char **argv)
 {
@@ -38,13 +38,8 @@ int main(int argc, char **argv)
     QPointer<quenlith::Tfquenlith> fquenlith = new quenlith::Tfquenlith; // freed when it closes
     fquenlith->Argumentos = arguments;
     fquenlith->setAttribute(Qt::WA_DeleteOnClose);
-    // Centred on the desktop at every start.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = fquenlith->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        fquenlith->move(frame.topLeft());
-    }
-    fquenlith->show();
+    // Centred on the desktop at every start, shown and activated.
+    quenlith::ShowMainForm(fquenlith);
     const int status = app.Run();
     if (!app.Stopping())
         return 0;

@@ -12,6 +12,7 @@
 #include "ui/glyphs.h"
 #include "ui/key_preview.h"
 #include "ui/panel.h"
+#include "ui/repaint_now.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -147,7 +148,7 @@ void Tfquenlith::CiaExit()
         return;
     Panel5->setCaption(QStringLiteral("Conectando a la base de datos ") + Cia->text() + QStringLiteral(" ..."));
     Panel5->setVisible(true);
-    repaint();
+    RepaintNow(this);
     Teravon->setConnected(false);
     Teravon->Params.SetValues(QStringLiteral("Database"),
                               Servidor->currentText() + QStringLiteral("/datos/") + Cia->text() + QStringLiteral("/teravon.fdb"));

@@ -6,7 +6,7 @@
 
   Adjustment rules (AJUSTE_CIERRE_AUTO) and what covers today:
     19    two rules cover today; the one that starts later (5 days ago,
-          factor 0.85, prefix NB19) wins over the older one (30 days ago,
+          factor 0.85, prefix NÑ19) wins over the older one (30 days ago,
           factor 0.9, prefix NA19)
     16.5  one rule covers today (factor 0.75, prefix NA16)
     5     its only rule ended a month ago: nothing covers today
@@ -33,7 +33,7 @@ BEGIN
   INSERT INTO AJUSTE_CIERRE_AUTO (AJCI_ID, AJCI_FECINI, AJCI_FECFIN, AJCI_PORC, AJCI_FACTOR, AJCI_PREFNO)
     VALUES (0, :HOY - 30, :HOY + 30, 19, 0.9, 'NA19');
   INSERT INTO AJUSTE_CIERRE_AUTO (AJCI_ID, AJCI_FECINI, AJCI_FECFIN, AJCI_PORC, AJCI_FACTOR, AJCI_PREFNO)
-    VALUES (0, :HOY - 5, :HOY + 10, 19, 0.85, 'NB19');
+    VALUES (0, :HOY - 5, :HOY + 10, 19, 0.85, 'NÑ19');
   INSERT INTO AJUSTE_CIERRE_AUTO (AJCI_ID, AJCI_FECINI, AJCI_FECFIN, AJCI_PORC, AJCI_FACTOR, AJCI_PREFNO)
     VALUES (0, :HOY - 10, :HOY + 20, 16.5, 0.75, 'NA16');
   INSERT INTO AJUSTE_CIERRE_AUTO (AJCI_ID, AJCI_FECINI, AJCI_FECFIN, AJCI_PORC, AJCI_FACTOR, AJCI_PREFNO)

@@ -7,6 +7,7 @@
 
 #include "fuzz_check.h"
 
+#include "os/bytes_as_text.h"
 #include "os/server_list.h"
 
 #include <cstddef>
@@ -37,6 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     reader.Feed(bytes.sliced(split));
     FUZZ_CHECK(reader.Entries() == entries);
 
-    FUZZ_CHECK(ServerEntriesToText(entries).size() == entries.size());
+    // Shown as text, every entry keeps its bytes for the database path.
+    const QStringList texts = ServerEntriesToText(entries);
+    FUZZ_CHECK(texts.size() == entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        FUZZ_CHECK(BytesOfText(texts[i]) == entries[i]);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "apply_writer.h"
 
+#include "column_charsets.h"
 #include "fb_client.h"
 #include "sql_connection.h"
 
@@ -12,7 +13,7 @@ struct ApplyWriter::Prepared {
 };
 
 ApplyWriter::ApplyWriter(TSQLConnection &connection, const QString &table, const QStringList &fieldNames)
-    : connection_(connection), table_(sqlIdentifier(table))
+    : connection_(connection), table_(sqlIdentifier(table)), names_(fieldNames)
 {
     for (const QString &name : fieldNames)
         columns_.append(sqlIdentifier(name));
@@ -26,6 +27,9 @@ ApplyWriter::ApplyWriter(TSQLConnection &connection, const QString &table, const
     updateSql_ = QStringLiteral("UPDATE %1 SET %2").arg(table_, sets.join(QStringLiteral(", ")));
     deleteSql_ = QStringLiteral("DELETE FROM ") + table_;
     transaction_ = connection_.StartTransaction();
+    const QHash<QString, const FbCharSet *> charSets = ColumnCharSets(connection_, transaction_.get(), table);
+    for (const QString &name : fieldNames)
+        columnSets_.push_back(charSets.value(StoredIdentifier(name), nullptr));
 }
 
 ApplyWriter::~ApplyWriter()
@@ -41,26 +45,26 @@ ApplyWriter::Prepared &ApplyWriter::prepare(const QString &sql)
     FbStatus status(master);
     auto p = std::make_shared<Prepared>();
     p->statement = FbStatement(master, connection_.attachment()->prepare(status.get(), transaction_.get(), 0,
-                                                                         sql.toLocal8Bit().constData(), 3, 0));
+                                                                         connection_.SqlText(sql).constData(), 3, 0));
     p->metadata = FbMetadata(master, p->statement->getInputMetadata(status.get()));
     p->params = std::make_unique<FbMessage>(master, p->metadata.get());
     prepared_.insert(sql, p);
     return *p;
 }
 
-QString ApplyWriter::statementFor(const PendingChange &change, std::vector<const Variant *> &params) const
+QString ApplyWriter::statementFor(const PendingChange &change, std::vector<Param> &params) const
 {
     QString sql;
     switch (change.kind) {
     case ukInsert:
         sql = insertSql_;
-        for (const Variant &v : change.newValues)
-            params.push_back(&v);
+        for (size_t i = 0; i < change.newValues.size(); ++i)
+            params.push_back({&change.newValues[i], static_cast<qsizetype>(i)});
         return sql;
     case ukModify:
         sql = updateSql_;
-        for (const Variant &v : change.newValues)
-            params.push_back(&v);
+        for (size_t i = 0; i < change.newValues.size(); ++i)
+            params.push_back({&change.newValues[i], static_cast<qsizetype>(i)});
         break;
     case ukDelete:
         sql = deleteSql_;
@@ -73,7 +77,7 @@ QString ApplyWriter::statementFor(const PendingChange &change, std::vector<const
             terms.append(columns_[c] + QStringLiteral(" IS NULL"));
         } else {
             terms.append(columns_[c] + QStringLiteral(" = ?"));
-            params.push_back(&change.oldValues[i]);
+            params.push_back({&change.oldValues[i], c});
         }
     }
     return sql + QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
@@ -81,7 +85,7 @@ QString ApplyWriter::statementFor(const PendingChange &change, std::vector<const
 
 ApplyWriter::Outcome ApplyWriter::write(const PendingChange &change)
 {
-    std::vector<const Variant *> params;
+    std::vector<Param> params;
     params.reserve(change.newValues.size() + change.oldValues.size());
     const QString sql = statementFor(change, params);
 
@@ -89,8 +93,12 @@ ApplyWriter::Outcome ApplyWriter::write(const PendingChange &change)
     FbStatus status(master);
     try {
         Prepared &p = prepare(sql);
-        for (size_t i = 0; i < params.size(); ++i)
-            p.params->write(static_cast<unsigned>(i), *params[i]);
+        for (size_t i = 0; i < params.size(); ++i) {
+            const unsigned n = static_cast<unsigned>(i);
+            const qsizetype column = params[i].column;
+            p.params->nameParameter(n, names_[column], columnSets_[static_cast<size_t>(column)]);
+            p.params->write(n, *params[i].value);
+        }
         p.statement->execute(status.get(), transaction_.get(), p.metadata.get(), p.params->buffer(), nullptr,
                              nullptr);
         const ISC_UINT64 touched = p.statement->getAffectedRecords(status.get());

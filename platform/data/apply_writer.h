@@ -3,6 +3,7 @@
 // every column, or an update or delete that finds the row by all the values it
 // had when it was read.
 
+#include "fb_charset.h"
 #include "provider.h"
 
 #include <QHash>
@@ -30,12 +31,19 @@ public:
 private:
     struct Prepared;
     Prepared &prepare(const QString &sql);
-    // The statement of a change and the values of its parameters, in order.
-    QString statementFor(const PendingChange &change, std::vector<const Variant *> &params) const;
+    // One parameter of a statement: its value and the column it stands for.
+    struct Param {
+        const Variant *value;
+        qsizetype column;
+    };
+    // The statement of a change and its parameters, in order.
+    QString statementFor(const PendingChange &change, std::vector<Param> &params) const;
 
     TSQLConnection &connection_;
     QString table_;
     QStringList columns_; // as they go into SQL text
+    QStringList names_;   // as the program names them, for messages
+    std::vector<const FbCharSet *> columnSets_; // a text column's own set; null when not text
     QString insertSql_, updateSql_, deleteSql_;
     FbTransaction transaction_;
     QHash<QString, std::shared_ptr<Prepared>> prepared_;

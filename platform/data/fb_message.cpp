@@ -83,6 +83,41 @@ QDateTime asDateTime(const ColumnInfo &c, const Variant &value)
     refuse(c, value);
 }
 
+// The bytes of a text parameter in the message's set, checked against the
+// column's set and length in characters.
+QByteArray textBytes(const ColumnInfo &c, const Variant &value)
+{
+    QString text;
+    if (auto s = std::get_if<QString>(&value))
+        text = *s;
+    else if (auto d = std::get_if<QDate>(&value))
+        text = d->toString(Qt::ISODate);
+    else
+        text = variantDebugText(value);
+    const FbCharSet &set = *c.charSet;
+    const auto cannotHold = [&](const FbCharSet &which) {
+        return EDatabaseError(QStringLiteral("Text \"%1\" for parameter %2 cannot be stored in character set %3")
+                                  .arg(text, c.name, which.Name()));
+    };
+    // A column of its own set, other than the connection's: the server converts
+    // the text, and a character that the column cannot hold is told here by name.
+    const FbCharSet *column = c.columnCharSet;
+    if (column && column != &set && !column->KeepsBytes() && !set.KeepsBytes() && !column->Encode(text))
+        throw cannotHold(*column);
+    const std::optional<QByteArray> bytes = set.Encode(text);
+    if (!bytes)
+        throw cannotHold(set);
+    const qsizetype most = c.length / static_cast<unsigned>(set.BytesPerCharacter());
+    const qsizetype length = set.Length(text);
+    if (length > most || bytes->size() > static_cast<qsizetype>(c.length))
+        throw EDatabaseError(QStringLiteral("Text too long for parameter %1: %2 %3, at most %4")
+                                 .arg(c.name)
+                                 .arg(length)
+                                 .arg(set.KeepsBytes() ? QStringLiteral("bytes") : QStringLiteral("characters"))
+                                 .arg(most));
+    return *bytes;
+}
+
 } // namespace
 
 int firebirdDayNumber(const QDate &date)
@@ -109,6 +144,8 @@ FbMessage::FbMessage(Firebird::IMaster *master, Firebird::IMessageMetadata *meta
         c.length = metadata->getLength(status.get(), i);
         c.nullable = metadata->isNullable(status.get(), i);
         c.kind = kindOf(c.sqlType, c.scale);
+        if (c.kind == ColumnKind::Text)
+            c.charSet = &FbCharSet::ById(metadata->getCharSet(status.get(), i));
         columns_.push_back(c);
         offsets_.push_back(metadata->getOffset(status.get(), i));
         nullOffsets_.push_back(metadata->getNullOffset(status.get(), i));
@@ -157,15 +194,21 @@ Variant FbMessage::read(unsigned i) const
         // Fixed-length text comes padded with blanks; the value is the text before them.
         while (bytes.endsWith(' '))
             bytes.chop(1);
-        return QString::fromLocal8Bit(bytes);
+        return c.charSet->Decode(bytes);
     }
     case SQL_VARYING: {
         const unsigned short n = load<unsigned short>(p);
-        return QString::fromLocal8Bit(reinterpret_cast<const char *>(p + 2), n);
+        return c.charSet->Decode(QByteArrayView(reinterpret_cast<const char *>(p + 2), n));
     }
     default:
         return {}; // blobs and arrays are not read: the program never asks for them
     }
+}
+
+void FbMessage::nameParameter(unsigned i, const QString &name, const FbCharSet *columnCharSet)
+{
+    columns_[i].name = name;
+    columns_[i].columnCharSet = columnCharSet;
 }
 
 void FbMessage::write(unsigned i, const Variant &value)
@@ -224,16 +267,7 @@ void FbMessage::write(unsigned i, const Variant &value)
     }
     case SQL_TEXT:
     case SQL_VARYING: {
-        QByteArray bytes;
-        if (auto s = std::get_if<QString>(&value))
-            bytes = s->toLocal8Bit();
-        else if (auto d = std::get_if<QDate>(&value))
-            bytes = d->toString(Qt::ISODate).toLatin1();
-        else
-            bytes = variantDebugText(value).toLocal8Bit();
-        if (static_cast<unsigned>(bytes.size()) > c.length)
-            throw EDatabaseError(QStringLiteral("Text too long for parameter %1: %2 bytes, at most %3")
-                                     .arg(c.name).arg(bytes.size()).arg(c.length));
+        const QByteArray bytes = textBytes(c, value);
         if (c.sqlType == SQL_TEXT) {
             std::memset(p, ' ', c.length);
             std::memcpy(p, bytes.constData(), static_cast<size_t>(bytes.size()));

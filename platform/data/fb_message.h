@@ -2,6 +2,7 @@
 // A message buffer laid out by Firebird metadata: the columns of a fetched row,
 // or the parameters of a statement, converted to and from row values.
 
+#include "fb_charset.h"
 #include "variant.h"
 
 #include <firebird/Interface.h>
@@ -20,6 +21,11 @@ struct ColumnInfo {
     int scale;
     unsigned length; // bytes, for text
     bool nullable;
+    // Text: the set of its bytes in the message.
+    const FbCharSet *charSet = nullptr;
+    // A text parameter: the set of the column that it is stored in, when the
+    // caller knows it (the message gives the connection's set instead).
+    const FbCharSet *columnCharSet = nullptr;
 };
 
 class FbMessage {
@@ -33,8 +39,13 @@ public:
     // The value of column i of the row in the buffer.
     Variant read(unsigned i) const;
     // Writes a value into parameter i, converted to the parameter's type.
-    // Raises EDatabaseError when the value does not fit the parameter.
+    // Raises EDatabaseError, naming the parameter, when the value does not fit
+    // it: text too long in characters as Firebird counts them, or holding a
+    // character that the parameter's or its column's set cannot hold.
     void write(unsigned i, const Variant &value);
+    // Names parameter i after the column that it stands for (Firebird gives
+    // parameters no names), with the column's own character set when known.
+    void nameParameter(unsigned i, const QString &name, const FbCharSet *columnCharSet);
 
 private:
     Firebird::IMessageMetadata *metadata_;

@@ -2,6 +2,7 @@
 
 #include "db_errors.h"
 #include "fb_client.h"
+#include "os/bytes_as_text.h"
 #include "sql_dataset.h"
 
 #include <algorithm>
@@ -20,6 +21,14 @@ QString trimPath(const QString &path)
     while (end > begin && path[end - 1].unicode() <= 32)
         --end;
     return path.mid(begin, end - begin);
+}
+
+// The character set that the client states to the server: ServerCharSet, or
+// when that is empty the client's own, UTF8, so that the server converts text
+// to and from each column's set.
+QString clientCharSet(const QString &serverCharSet)
+{
+    return serverCharSet.trimmed().isEmpty() ? QStringLiteral("UTF8") : serverCharSet.trimmed();
 }
 
 } // namespace
@@ -64,11 +73,13 @@ void TSQLConnection::open()
     checkSettings();
     master_ = LoadFirebirdClient(VendorLib);
 
-    const QByteArray database = trimPath(Params.Values(QStringLiteral("Database"))).toLocal8Bit();
+    // A path is bytes: those of a server entry stay as they were read.
+    const QByteArray database = BytesOfText(trimPath(Params.Values(QStringLiteral("Database"))));
     const QByteArray user = Params.Values(QStringLiteral("User_Name")).toLocal8Bit();
     const QByteArray password = Params.Values(QStringLiteral("Password")).toLocal8Bit();
     const QByteArray role = Params.Values(QStringLiteral("RoleName")).toLocal8Bit();
-    const QByteArray charset = Params.Values(QStringLiteral("ServerCharSet")).toLocal8Bit();
+    const QString charsetName = clientCharSet(Params.Values(QStringLiteral("ServerCharSet")));
+    const QByteArray charset = charsetName.toLocal8Bit();
 
     FbStatus status(master_);
     try {
@@ -84,8 +95,7 @@ void TSQLConnection::open()
             dpb->insertString(status.get(), isc_dpb_password, password.constData());
         if (!role.isEmpty())
             dpb->insertString(status.get(), isc_dpb_sql_role_name, role.constData());
-        if (!charset.isEmpty())
-            dpb->insertString(status.get(), isc_dpb_lc_ctype, charset.constData());
+        dpb->insertString(status.get(), isc_dpb_lc_ctype, charset.constData());
         dpb->insertInt(status.get(), isc_dpb_sql_dialect, Params.Values(QStringLiteral("SQLDialect")).toInt() == 1 ? 1 : 3);
 
         Firebird::IProvider *provider = master_->getDispatcher();
@@ -96,6 +106,7 @@ void TSQLConnection::open()
         attachment_ = FbAttachment(master_, provider->attachDatabase(status.get(), database.constData(),
                                                                       dpb->getBufferLength(status.get()),
                                                                       dpb->getBuffer(status.get())));
+        charSet_ = FbCharSet::ByName(charsetName);
     } catch (const Firebird::FbException &e) {
         QString message = QStringLiteral("dbExpress Error: [0x0015]: Connection failed");
         const QString server = FirebirdStatusText(master_, e.getStatus());
@@ -178,12 +189,24 @@ void TSQLConnection::ExecuteDirect(const QString &sql)
     FbTransaction transaction = StartTransaction();
     FbStatus status(master_);
     try {
-        attachment_->execute(status.get(), transaction.get(), 0, sql.toLocal8Bit().constData(), 3, nullptr,
+        attachment_->execute(status.get(), transaction.get(), 0, SqlText(sql).constData(), 3, nullptr,
                              nullptr, nullptr, nullptr);
     } catch (const Firebird::FbException &e) {
         RaiseServerError(e);
     }
     Commit(transaction);
+}
+
+QByteArray TSQLConnection::SqlText(const QString &sql) const
+{
+    // A set the program cannot convert (an alias that Firebird knows) gets the
+    // UTF-8 bytes, which are the same for the plain ASCII of the program's SQL.
+    if (!charSet_ || !charSet_->Converts())
+        return sql.toUtf8();
+    if (auto bytes = charSet_->Encode(sql))
+        return *bytes;
+    throw EDatabaseError(QStringLiteral("SQL text holds characters that character set %1 cannot hold")
+                             .arg(charSet_->Name()));
 }
 
 void TSQLConnection::registerDataSet(TCustomSQLDataSet *dataSet)

@@ -1,6 +1,7 @@
 #pragma once
 // The database connection: settings, parameters, attach and transactions.
 
+#include "fb_charset.h"
 #include "fb_handles.h"
 #include "param_list.h"
 
@@ -40,6 +41,9 @@ public:
 
     // Runs one statement in a transaction of its own and commits it.
     void ExecuteDirect(const QString &sql);
+    // SQL text as the server reads it: in the character set of the connection.
+    // Raises EDatabaseError when the text holds a character that set cannot hold.
+    QByteArray SqlText(const QString &sql) const;
 
     // What the datasets and providers on this connection use.
     Firebird::IMaster *master() const { return master_; }
@@ -61,6 +65,7 @@ private:
 
     Firebird::IMaster *master_ = nullptr;
     FbAttachment attachment_;
+    const FbCharSet *charSet_ = nullptr; // of the open connection; null: UTF-8
     std::vector<TCustomSQLDataSet *> dataSets_;
 };
 

@@ -74,7 +74,7 @@ void TCustomSQLDataSet::Open()
     FbStatus status(master);
     try {
         FbStatement statement(master, connection_->attachment()->prepare(
-                                          status.get(), transaction.get(), 0, sql.toLocal8Bit().constData(), 3,
+                                          status.get(), transaction.get(), 0, connection_->SqlText(sql).constData(), 3,
                                           Firebird::IStatement::PREPARE_PREFETCH_METADATA));
         FbMetadata metadata(master, statement->getOutputMetadata(status.get()));
         auto row = std::make_unique<FbMessage>(master, metadata.get());

@@ -31,7 +31,7 @@ QString RegistryFilePath()
     return path.isEmpty() ? QStringLiteral("/etc/quenlith/registry.reg") : path;
 }
 
-std::optional<RegistryContents> LoadRegistryFile(const QString &path)
+std::optional<RegistryValues> LoadRegistryKey(const QString &path, const QString &keyPath)
 {
     std::optional<OpenedFile> file = OpenRegularFile(path);
     if (!file || file->size > RegistryFileSizeLimit)
@@ -56,7 +56,7 @@ std::optional<RegistryContents> LoadRegistryFile(const QString &path)
     if (filled > RegistryFileSizeLimit)
         return std::nullopt;
     bytes.truncate(filled);
-    return ParseRegistryExport(bytes);
+    return ParseRegistryKey(bytes, keyPath);
 }
 
 TRegistry::TRegistry(quint32 access) : access_(access) {}
@@ -102,14 +102,11 @@ bool TRegistry::Open(const QString &key, quint32 access)
     if (relative && open_)
         path = currentPath_ + QLatin1Char('\\') + path;
 
-    const std::optional<RegistryContents> contents = LoadRegistryFile(RegistryFilePath());
-    if (!contents)
-        return false;
-    const RegistryValues *values = contents->Values(rootName + QLatin1Char('\\') + path);
+    std::optional<RegistryValues> values = LoadRegistryKey(RegistryFilePath(), rootName + QLatin1Char('\\') + path);
     if (!values)
         return false;
 
-    values_ = *values;
+    values_ = std::move(*values);
     currentPath_ = path;
     openAccess_ = access;
     open_ = true;

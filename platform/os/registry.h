@@ -6,9 +6,10 @@
 // that the environment variable QUENLITH_REGISTRY names, else
 // /etc/quenlith/registry.reg. (A Windows build would call the registry itself;
 // that build does not exist yet.) The file is read afresh each time a key is
-// opened and is never written: keys are not created and access that would
-// write is refused. A missing or unreadable file, one that is not a registry
-// file, and one bigger than RegistryFileSizeLimit have no keys.
+// opened, and only that key's values are kept; it is never written: keys are
+// not created and access that would write is refused. A missing or unreadable
+// file, one that is not a registry file, and one bigger than
+// RegistryFileSizeLimit have no keys.
 
 #include "os/exceptions.h"
 #include "os/registry_format.h"
@@ -59,9 +60,11 @@ inline constexpr qint64 RegistryFileSizeLimit = 16 * 1024 * 1024;
 // /etc/quenlith/registry.reg.
 QString RegistryFilePath();
 
-// The keys of the registry file at `path`, or nothing when the file is
-// missing, unreadable, too big or not a registry file.
-std::optional<RegistryContents> LoadRegistryFile(const QString &path);
+// The values of the key `keyPath` (a full path from a root key) of the
+// registry file at `path`, keeping none of the file's other keys; nothing when
+// the file is missing, unreadable, too big or not a registry file, or when the
+// key does not exist.
+std::optional<RegistryValues> LoadRegistryKey(const QString &path, const QString &keyPath);
 
 class TRegistry {
 public:

@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 namespace quenlith {
@@ -72,9 +73,11 @@ QString From8Bit(QByteArrayView bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(bytes);
+    if (utf8.hasError()) {
+        text = QString(); // one decoded copy of a file at a time
+        text = QString::fromLatin1(bytes);
+    }
+    return text;
 }
 
 QString FromUtf16(QByteArrayView bytes, QStringDecoder::Encoding encoding)
@@ -97,29 +100,110 @@ QString DecodeFile(QByteArrayView bytes)
     return From8Bit(bytes);
 }
 
-QList<QStringView> SplitLines(QStringView text)
-{
-    QList<QStringView> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.sliced(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+// The lines of a text, one at a time: CR, LF and CR LF end a line; text after
+// the last line end is a last line.
+class Lines {
+public:
+    explicit Lines(QStringView text) : text_(text) {}
+
+    bool AtEnd() const { return pos_ >= text_.size(); }
+    // The number of the line that Next gave last, counted from 1.
+    qsizetype Number() const { return number_; }
+
+    QStringView Next()
+    {
+        const qsizetype start = pos_;
+        qsizetype end = start;
+        while (end < text_.size() && text_[end] != u'\r' && text_[end] != u'\n')
+            ++end;
+        pos_ = end + 1;
+        if (end + 1 < text_.size() && text_[end] == u'\r' && text_[end + 1] == u'\n')
+            ++pos_;
+        ++number_;
+        return text_.sliced(start, end - start);
     }
-    if (start < text.size())
-        lines.append(text.sliced(start));
-    return lines;
+
+private:
+    QStringView text_;
+    qsizetype pos_ = 0;
+    qsizetype number_ = 0;
+};
+
+// Where the parser puts the keys of a file, with paths in canonical form.
+class KeySink {
+public:
+    virtual ~KeySink() = default;
+    // A key section: the values to fill in, or null when they are not kept.
+    virtual RegistryValues *Define(const QString &canonical) = 0;
+    // A deletion section; false for a root key.
+    virtual bool Delete(const QString &canonical) = 0;
+};
+
+// Every key of the file.
+class AllKeys : public KeySink {
+public:
+    explicit AllKeys(RegistryContents &contents) : contents_(contents) {}
+    RegistryValues *Define(const QString &canonical) override { return &contents_.DefineKey(canonical); }
+    bool Delete(const QString &canonical) override { return contents_.DeleteKey(canonical); }
+
+private:
+    RegistryContents &contents_;
+};
+
+bool IsBelow(const QString &path, const QString &above)
+{
+    return path.size() > above.size() && path[above.size()] == Backslash && path.startsWith(above);
 }
+
+// One key and its values: what the whole file would leave of them, without
+// keeping the other keys. The key exists once a section names it or a key
+// below it; a deletion of the key or of a key above it removes it and its
+// values. (Deleting a key below it leaves it in place, as do sections of the
+// keys above it.)
+class OneKey : public KeySink {
+public:
+    explicit OneKey(QString canonical) : key_(std::move(canonical)), exists_(!key_.contains(Backslash)) {}
+
+    RegistryValues *Define(const QString &canonical) override
+    {
+        if (canonical == key_) {
+            exists_ = true;
+            return &values_;
+        }
+        if (IsBelow(canonical, key_))
+            exists_ = true;
+        return nullptr;
+    }
+
+    bool Delete(const QString &canonical) override
+    {
+        if (!canonical.contains(Backslash))
+            return false; // a root key
+        if (canonical == key_ || IsBelow(key_, canonical)) {
+            exists_ = false;
+            values_.clear();
+        }
+        return true;
+    }
+
+    std::optional<RegistryValues> Take()
+    {
+        if (!exists_)
+            return std::nullopt;
+        return std::move(values_);
+    }
+
+private:
+    QString key_;
+    bool exists_;
+    RegistryValues values_;
+};
 
 class Parser {
 public:
-    Parser(QByteArrayView bytes, QString *error) : error_(error), text_(DecodeFile(bytes)) {}
+    Parser(QByteArrayView bytes, KeySink &keys, QString *error) : error_(error), text_(DecodeFile(bytes)), keys_(keys) {}
 
-    std::optional<RegistryContents> Run();
+    bool Run();
 
 private:
     bool Fail(const QString &why)
@@ -132,54 +216,53 @@ private:
     bool Section(QStringView line);
     bool Value(QStringView line);
     // A quoted text starting at `pos`; leaves `pos` after the closing quote.
-    std::optional<QString> Quoted(QStringView line, qsizetype &pos);
-    std::optional<QByteArray> HexList(QStringView list);
+    // The text goes to `text` when it is given.
+    static bool Quoted(QStringView line, qsizetype &pos, QString *text);
+    // A comma-separated list of hex bytes; they go to `bytes` when it is given.
+    static bool HexList(QStringView list, QByteArray *bytes);
     bool OnlyCommentLeft(QStringView rest) const;
     QString TextFromBytes(const QByteArray &bytes) const;
 
     QString *error_;
     QString text_;
+    QString joined_;         // a line continued over several lines, joined
     int version_ = 0;        // 4 or 5
     qsizetype line_ = 0;     // the current line, counted from 1
-    RegistryContents contents_;
+    KeySink &keys_;
     enum class Target { None, Key, Deleted } target_ = Target::None;
-    RegistryValues *values_ = nullptr; // those of the key that values go to
+    RegistryValues *values_ = nullptr; // those of the key that values go to, when kept
 };
 
-std::optional<RegistryContents> Parser::Run()
+bool Parser::Run()
 {
-    const QList<QStringView> lines = SplitLines(text_);
-    qsizetype i = 0;
-    while (i < lines.size() && TrimmedBlanks(lines[i]).isEmpty())
-        ++i;
-    if (i == lines.size()) {
-        Fail(QStringLiteral("no registry file header"));
-        return std::nullopt;
-    }
-    const QStringView header = TrimmedBlanks(lines[i]);
+    Lines lines(text_);
+    QStringView header;
+    while (header.isEmpty() && !lines.AtEnd())
+        header = TrimmedBlanks(lines.Next());
+    if (header.isEmpty())
+        return Fail(QStringLiteral("no registry file header"));
     if (header == u"REGEDIT4")
         version_ = 4;
     else if (header == u"Windows Registry Editor Version 5.00")
         version_ = 5;
     else {
-        line_ = i + 1;
-        Fail(QStringLiteral("no registry file header"));
-        return std::nullopt;
+        line_ = lines.Number();
+        return Fail(QStringLiteral("no registry file header"));
     }
 
-    for (++i; i < lines.size(); ++i) {
-        line_ = i + 1;
-        QStringView first = TrimmedBlanks(lines[i]);
-        if (first.isEmpty() || first.startsWith(u';'))
+    while (!lines.AtEnd()) {
+        QStringView line = TrimmedBlanks(lines.Next());
+        line_ = lines.Number();
+        if (line.isEmpty() || line.startsWith(u';'))
             continue;
-        QString joined;
-        QStringView line = first;
-        while (line.endsWith(Backslash) && i + 1 < lines.size()) {
-            if (joined.isNull())
-                joined = line.toString();
-            joined.chop(1);
-            joined += TrimmedBlanks(lines[++i]);
-            line = joined;
+        if (line.endsWith(Backslash) && !lines.AtEnd()) {
+            joined_.resize(0); // keeps the room of earlier joined lines
+            joined_ += line;
+            do {
+                joined_.chop(1);
+                joined_ += TrimmedBlanks(lines.Next());
+            } while (joined_.endsWith(Backslash) && !lines.AtEnd());
+            line = joined_;
         }
         if (line.endsWith(Backslash)) // a continuation with nothing after it
             line.chop(1);
@@ -192,9 +275,9 @@ std::optional<RegistryContents> Parser::Run()
         else
             ok = Fail(QStringLiteral("not a key, a value or a comment"));
         if (!ok)
-            return std::nullopt;
+            return false;
     }
-    return std::move(contents_);
+    return true;
 }
 
 bool Parser::Section(QStringView line)
@@ -205,16 +288,16 @@ bool Parser::Section(QStringView line)
     const bool deletion = name.startsWith(u'-');
     if (deletion)
         name = name.sliced(1);
-    const std::optional<QString> canonical = RegistryContents::CanonicalPath(name.toString());
+    const std::optional<QString> canonical = RegistryContents::CanonicalPath(name);
     if (!canonical)
         return Fail(QStringLiteral("key outside the root keys"));
     if (deletion) {
-        if (!contents_.DeleteKey(*canonical))
+        if (!keys_.Delete(*canonical))
             return Fail(QStringLiteral("a root key cannot be deleted"));
         target_ = Target::Deleted;
         return true;
     }
-    values_ = &contents_.DefineKey(*canonical);
+    values_ = keys_.Define(*canonical);
     target_ = Target::Key;
     return true;
 }
@@ -225,45 +308,53 @@ bool Parser::OnlyCommentLeft(QStringView rest) const
     return rest.isEmpty() || rest.startsWith(u';');
 }
 
-std::optional<QString> Parser::Quoted(QStringView line, qsizetype &pos)
+bool Parser::Quoted(QStringView line, qsizetype &pos, QString *text)
 {
-    QString text;
+    qsizetype run = pos + 1; // the start of the characters not yet copied
     for (qsizetype i = pos + 1; i < line.size(); ++i) {
         const QChar c = line[i];
         if (c == u'"') {
+            if (text)
+                *text += line.sliced(run, i - run);
             pos = i + 1;
-            return text;
+            return true;
         }
         if (c == Backslash && i + 1 < line.size() && (line[i + 1] == Backslash || line[i + 1] == u'"')) {
-            text += line[++i];
-            continue;
+            if (text)
+                *text += line.sliced(run, i - run); // without the backslash
+            run = ++i;
         }
-        text += c;
     }
-    return std::nullopt;
+    return false;
 }
 
-std::optional<QByteArray> Parser::HexList(QStringView list)
+bool Parser::HexList(QStringView list, QByteArray *bytes)
 {
     const qsizetype comment = list.indexOf(u';');
     if (comment >= 0)
         list = list.first(comment);
     list = TrimmedBlanks(list);
-    QByteArray bytes;
     if (list.isEmpty())
-        return bytes;
-    bytes.reserve(list.size() / 3 + 1);
-    const QList<QStringView> items = list.split(u',');
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const QStringView item = TrimmedBlanks(items[i]);
-        if (item.isEmpty() && i == items.size() - 1 && i > 0)
-            break; // a trailing comma
+        return true;
+    if (bytes)
+        bytes->reserve(list.size() / 3 + 1);
+    for (qsizetype start = 0;;) {
+        qsizetype end = list.indexOf(u',', start);
+        const bool last = end < 0;
+        if (last)
+            end = list.size();
+        const QStringView item = TrimmedBlanks(list.sliced(start, end - start));
+        if (item.isEmpty() && last)
+            return true; // a trailing comma
         const std::optional<quint32> byte = ParseHexNumber(item, 2);
         if (!byte)
-            return std::nullopt;
-        bytes.append(static_cast<char>(*byte));
+            return false;
+        if (bytes)
+            bytes->append(static_cast<char>(*byte));
+        if (last)
+            return true;
+        start = end + 1;
     }
-    return bytes;
 }
 
 QString Parser::TextFromBytes(const QByteArray &bytes) const
@@ -275,15 +366,15 @@ QString Parser::TextFromBytes(const QByteArray &bytes) const
 
 bool Parser::Value(QStringView line)
 {
+    // The values of a key whose values are not kept are read all the same, to
+    // refuse a file that holds a malformed one, but nothing is built for them.
+    const bool keep = target_ == Target::Key && values_ != nullptr;
     qsizetype pos = 0;
     QString name;
     if (line.startsWith(u'@')) {
         pos = 1;
-    } else {
-        std::optional<QString> quoted = Quoted(line, pos);
-        if (!quoted)
-            return Fail(QStringLiteral("value name without closing quote"));
-        name = std::move(*quoted);
+    } else if (!Quoted(line, pos, keep ? &name : nullptr)) {
+        return Fail(QStringLiteral("value name without closing quote"));
     }
     while (pos < line.size() && IsBlank(line[pos]))
         ++pos;
@@ -298,13 +389,11 @@ bool Parser::Value(QStringView line)
     RegistryValue value;
     if (data.startsWith(u'"')) {
         qsizetype end = 0;
-        std::optional<QString> text = Quoted(data, end);
-        if (!text)
+        if (!Quoted(data, end, keep ? &value.text : nullptr))
             return Fail(QStringLiteral("text without closing quote"));
         if (!OnlyCommentLeft(data.sliced(end)))
             return Fail(QStringLiteral("text after the value"));
         value.type = REG_SZ;
-        value.text = std::move(*text);
     } else if (data.startsWith(u'-')) {
         if (!OnlyCommentLeft(data.sliced(1)))
             return Fail(QStringLiteral("text after the value"));
@@ -318,8 +407,10 @@ bool Parser::Value(QStringView line)
         if (!number)
             return Fail(QStringLiteral("dword value is not 1 to 8 hex digits"));
         value.type = REG_DWORD;
-        for (int shift = 0; shift < 32; shift += 8)
-            value.data.append(static_cast<char>((*number >> shift) & 0xFF));
+        if (keep) {
+            for (int shift = 0; shift < 32; shift += 8)
+                value.data.append(static_cast<char>((*number >> shift) & 0xFF));
+        }
     } else if (data.startsWith(u"hex", Qt::CaseInsensitive)) {
         qsizetype colon = 3;
         value.type = REG_BINARY;
@@ -335,13 +426,12 @@ bool Parser::Value(QStringView line)
         }
         if (colon >= data.size() || data[colon] != u':')
             return Fail(QStringLiteral("hex value without ':'"));
-        std::optional<QByteArray> bytes = HexList(data.sliced(colon + 1));
-        if (!bytes)
+        if (!HexList(data.sliced(colon + 1), keep ? &value.data : nullptr))
             return Fail(QStringLiteral("hex value with an item that is not one or two hex digits"));
-        if (value.IsString())
-            value.text = TextFromBytes(*bytes);
-        else
-            value.data = std::move(*bytes);
+        if (keep && value.IsString()) {
+            value.text = TextFromBytes(value.data);
+            value.data = QByteArray();
+        }
     } else {
         return Fail(QStringLiteral("value of unknown form"));
     }
@@ -352,10 +442,12 @@ bool Parser::Value(QStringView line)
     case Target::Deleted:
         return true;
     case Target::Key:
+        if (!keep)
+            return true;
         if (remove)
             values_->remove(RegistryContents::CanonicalValueName(name));
         else
-            values_->insert(RegistryContents::CanonicalValueName(name), std::move(value));
+            values_->emplace(RegistryContents::CanonicalValueName(name), std::move(value));
         return true;
     }
     return true;
@@ -363,25 +455,41 @@ bool Parser::Value(QStringView line)
 
 } // namespace
 
-std::optional<QString> RegistryContents::CanonicalPath(const QString &path)
+std::optional<QString> RegistryContents::CanonicalPath(QStringView path)
 {
-    const QList<QStringView> parts = QStringView(path).split(Backslash, Qt::SkipEmptyParts);
-    if (parts.isEmpty())
+    // The parts between backslashes, empty ones skipped.
+    qsizetype pos = 0;
+    const auto nextPart = [&]() -> QStringView {
+        while (pos < path.size() && path[pos] == Backslash)
+            ++pos;
+        const qsizetype start = pos;
+        while (pos < path.size() && path[pos] != Backslash)
+            ++pos;
+        return path.sliced(start, pos - start);
+    };
+    const QStringView rootPart = nextPart();
+    if (rootPart.isEmpty())
+        return std::nullopt;
+    const auto root = std::find_if(RootNames.begin(), RootNames.end(), [&](const RootName &known) {
+        return rootPart.compare(known.name, Qt::CaseInsensitive) == 0 || rootPart.compare(known.shortName, Qt::CaseInsensitive) == 0;
+    });
+    if (root == RootNames.end())
         return std::nullopt;
     QString canonical;
-    for (const RootName &root : RootNames) {
-        if (parts.front().compare(root.name, Qt::CaseInsensitive) == 0
-            || parts.front().compare(root.shortName, Qt::CaseInsensitive) == 0) {
-            canonical = root.name;
-            break;
-        }
-    }
-    if (canonical.isEmpty())
-        return std::nullopt;
-    for (qsizetype i = 1; i < parts.size(); ++i) {
+    canonical.reserve(root->name.size() + path.size());
+    canonical += root->name;
+    const qsizetype below = canonical.size();
+    for (QStringView part = nextPart(); !part.isEmpty(); part = nextPart()) {
         canonical += Backslash;
-        canonical += parts[i].toString().toCaseFolded();
+        canonical += part;
     }
+    // The names below the root folded to one case, character by character;
+    // plain ASCII needs no tables.
+    QChar *const begin = canonical.data() + below;
+    QChar *const end = canonical.data() + canonical.size();
+    if (!std::all_of(begin, end, [](QChar c) { return c.unicode() < 0x80; }))
+        return canonical.first(below) + canonical.sliced(below).toCaseFolded();
+    std::transform(begin, end, begin, [](QChar c) { return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c; });
     return canonical;
 }
 
@@ -451,7 +559,22 @@ bool RegistryContents::DeleteKey(const QString &canonicalPath)
 
 std::optional<RegistryContents> ParseRegistryExport(QByteArrayView bytes, QString *error)
 {
-    return Parser(bytes, error).Run();
+    RegistryContents contents;
+    AllKeys keys(contents);
+    if (!Parser(bytes, keys, error).Run())
+        return std::nullopt;
+    return contents;
+}
+
+std::optional<RegistryValues> ParseRegistryKey(QByteArrayView bytes, const QString &path, QString *error)
+{
+    std::optional<QString> canonical = RegistryContents::CanonicalPath(path);
+    if (!canonical)
+        return std::nullopt;
+    OneKey key(std::move(*canonical));
+    if (!Parser(bytes, key, error).Run())
+        return std::nullopt;
+    return key.Take();
 }
 
 } // namespace quenlith

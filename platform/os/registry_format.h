@@ -60,6 +60,7 @@ struct RegistryValue {
     QByteArray data;
 
     bool IsString() const { return type == REG_SZ || type == REG_EXPAND_SZ; }
+    bool operator==(const RegistryValue &) const = default;
 };
 
 // Values of one key, by name folded to one case.
@@ -90,7 +91,7 @@ public:
 
     // The path in the form in which keys are compared, or nothing for a path
     // that does not start with a known root key.
-    static std::optional<QString> CanonicalPath(const QString &path);
+    static std::optional<QString> CanonicalPath(QStringView path);
     // The name of a value in the form in which names are compared.
     static QString CanonicalValueName(const QString &name);
 
@@ -103,5 +104,13 @@ private:
 // Reads a registry file from its bytes. Gives nothing when the bytes are not a
 // registry file as described above; `error` then says why and where.
 std::optional<RegistryContents> ParseRegistryExport(QByteArrayView bytes, QString *error = nullptr);
+
+// The values of one key of a registry file, as ParseRegistryExport would give
+// them, read without keeping the file's other keys: the whole file is read and
+// checked all the same. `path` is a full path from a root key, in any case.
+// Gives nothing when the bytes are not a registry file (`error` then says why
+// and where), when the key does not exist, and for a path that does not start
+// with a root key.
+std::optional<RegistryValues> ParseRegistryKey(QByteArrayView bytes, const QString &path, QString *error = nullptr);
 
 } // namespace quenlith

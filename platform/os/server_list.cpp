@@ -1,5 +1,6 @@
 #include "os/server_list.h"
 
+#include "os/bytes_as_text.h"
 #include "os/paths.h"
 #include "os/regular_file.h"
 
@@ -84,7 +85,7 @@ QStringList ServerEntriesToText(const QList<QByteArray> &entries)
     QStringList texts;
     texts.reserve(entries.size());
     for (const QByteArray &entry : entries)
-        texts.append(QString::fromLocal8Bit(entry));
+        texts.append(TextOfBytes(entry));
     return texts;
 }
 

@@ -53,7 +53,9 @@ std::optional<QList<QByteArray>> TryReadServerListFile(const QString &path);
 // entries.
 QList<QByteArray> ReadServerListFile(const QString &path);
 
-// The entries as text, read in the locale's character encoding.
+// The entries as text. An entry's bytes are kept whatever they are (see
+// bytes_as_text.h): valid UTF-8 shows as its characters, a byte-order mark
+// included, and a database path built from the text has the entry's bytes.
 QStringList ServerEntriesToText(const QList<QByteArray> &entries);
 
 } // namespace quenlith

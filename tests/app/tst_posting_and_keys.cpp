@@ -6,6 +6,7 @@
 
 #include "sql_helpers.h"
 #include "support/ui/test_main.h"
+#include "os/regional_formats.h"
 #include "ui/adv_panel.h"
 #include "ui/application.h"
 #include "ui/grid/data_grid.h"
@@ -22,9 +23,9 @@ struct Session {
     InstallFixture install;
     QString path;
     std::unique_ptr<Tfquenlith> w;
-    explicit Session(bool demo = true)
+    explicit Session(bool demo = true, const QString &charset = QString())
     {
-        path = install.addCompany(QStringLiteral("0001"), demo);
+        path = install.addCompany(QStringLiteral("0001"), demo, charset);
         w = openWindow();
         connectWindow(*w);
     }
@@ -34,6 +35,12 @@ struct Session {
     {
         QWidget *target = QApplication::focusWidget();
         QTest::keyClick(target ? target : w.get(), key, mods);
+    }
+    // Text typed where the focus is, key by key, as a keyboard types it.
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
     }
     QString count(const QString &table) const { return queryValue(*db(), "select count(*) from " + table); }
 };
@@ -195,6 +202,32 @@ private slots:
         QCOMPARE(queryValue(*s.db(), "select count(*) from AJUSTE_CIERRE where AJCI_FECINI = '" + kToday + "'"), QStringLiteral("5"));
     }
 
+    // On a company of a single-byte character set, F5 deletes the day's row
+    // that another program stored with "Ñ" like any other, and a prefix typed
+    // with "Ñ" is stored as that one character of the column's set.
+    void typedPrefixInASingleByteCompany()
+    {
+        Session s(true, "WIN1252");
+        s.db()->ExecuteDirect("insert into AJUSTE_CIERRE values (900, '" + kToday + "', '2030-01-01', 19, 0.5, 'AÑO1')");
+        s.press(Qt::Key_F5);
+        QCOMPARE(s.w->CAjuste->RecordCount(), 4);
+        QVERIFY(s.w->CAjuste->Locate("AJCI_PORC", Fixed4::fromWhole(19)));
+        s.press(Qt::Key_End); // the prefix column
+        for (const QChar c : QStringLiteral("AÑOS"))
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        s.press(Qt::Key_Return); // from the last cell on to the next row, as Tab
+        QVERIFY(s.w->CAjuste->Locate("AJCI_PORC", Fixed4::fromWhole(19)));
+        QCOMPARE(s.w->CAjusteAJCI_PREFNO->AsString(), QStringLiteral("AÑOS"));
+        ModalBoxAnswerer answerer;
+        s.press(Qt::Key_F5);
+        QVERIFY(answerer.Boxes().isEmpty());
+        QCOMPARE(queryRows(*s.db(), "select AJCI_PORC, AJCI_PREFNO from AJUSTE_CIERRE where AJCI_PREFNO is not null"),
+                 QStringList{"19.0000|AÑOS"});
+        QCOMPARE(queryBytesHex(*s.db(), "select cast(AJCI_PREFNO as varchar(4) character set octets) from AJUSTE_CIERRE "
+                                        "where AJCI_PREFNO is not null"),
+                 QByteArray("41D14F53"));
+    }
+
     void seedWithoutRates()
     {
         Session s(false);
@@ -256,6 +289,58 @@ private slots:
         QVERIFY(!s.w->AdvPanel2->isVisible());
         const QString id = queryValue(*s.db(), "select AJCI_ID from AJUSTE_CIERRE_AUTO where AJCI_PORC = 8");
         QVERIFY2(id.toInt() > 0, qPrintable(id));
+    }
+
+    // A rule typed into the rules grid as a user types it: each value and
+    // Enter go into the next cell, the Enter after the last cell posts the
+    // row, and F7 stores the rule with each value in its own column.
+    void typingARuleWithEnter()
+    {
+        Session s;
+        s.press(Qt::Key_F7);
+        TDBGridEh *grid = s.w->DBGridEh1;
+        s.press(Qt::Key_Insert);
+        QCOMPARE(s.w->CAjusteAu->State(), TDataSetState::dsInsert);
+        const QDate from(2027, 2, 1), to(2027, 2, 28);
+        const QStringList values{ShortDateText(from), ShortDateText(to), "9", "0.5", "PV9"};
+        for (int column = 0; column < values.size(); ++column) {
+            QCOMPARE(grid->SelectedIndex(), column);
+            s.type(values[column]);
+            QVERIFY(grid->EditorMode());
+            QCOMPARE(grid->InplaceEditor()->text(), values[column]);
+            s.press(Qt::Key_Return);
+        }
+        QCOMPARE(s.w->CAjusteAu->State(), TDataSetState::dsBrowse);
+        QVERIFY(TApplication::Instance()->ShownBoxes().isEmpty());
+        s.press(Qt::Key_F7);
+        QVERIFY(!s.w->AdvPanel2->isVisible());
+        QCOMPARE(queryRows(*s.db(), "select AJCI_FECINI, AJCI_FECFIN, AJCI_FACTOR, AJCI_PREFNO from AJUSTE_CIERRE_AUTO "
+                                    "where AJCI_PORC = 9"),
+                 QStringList{"2027-02-01|2027-02-28|0.5000|PV9"});
+    }
+
+    // Ctrl+I and typing find a row by the start of the current column's text,
+    // in both grids, without editing it.
+    void incrementalSearchInTheGrids()
+    {
+        Session s;
+        s.press(Qt::Key_F7);
+        s.w->DBGridEh1->setSelectedIndex(4); // Pref.N/A
+        s.press(Qt::Key_I, Qt::ControlModifier);
+        QVERIFY(s.w->DBGridEh1->IncSearchActive());
+        s.type("NÑ");
+        QCOMPARE(s.w->CAjusteAuAJCI_PREFNO->AsString(), QStringLiteral("NÑ19"));
+        QCOMPARE(s.w->CAjusteAu->State(), TDataSetState::dsBrowse);
+        s.press(Qt::Key_F7);
+
+        s.press(Qt::Key_F5);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s.w->DBGridEh2));
+        s.w->DBGridEh2->setSelectedIndex(2); // Porc
+        s.press(Qt::Key_I, Qt::ControlModifier);
+        s.type("16");
+        QCOMPARE(s.w->CAjusteAJCI_PORC->AsFixed(), Fixed4::fromUnits(165000));
+        QCOMPARE(s.w->CAjuste->State(), TDataSetState::dsBrowse);
+        QCOMPARE(s.w->DBGridEh2->IncSearchText(), QStringLiteral("16"));
     }
 
     // Esc closes the window even while a cell is being edited; nothing is saved.

@@ -7,11 +7,14 @@
 #include "child_process.h"
 #include "sql_helpers.h"
 #include "support/ui/test_main.h"
+#include "support/ui/x_screen.h"
 #include "ui/application.h"
 #include "ui/panel.h"
 
 #include <QProcess>
 #include <QTest>
+
+#include <optional>
 
 using namespace quenlith;
 using namespace quenlith::test;
@@ -62,11 +65,31 @@ private slots:
         QVERIFY(answerer.Boxes().isEmpty());
         QVERIFY(!w->isVisible());
         QCOMPARE(todaysRows(path), QStringList({kToday + "|8.0000|0.0000|", kToday + "|16.5000|0.7500|NA16",
-                                                kToday + "|19.0000|0.8500|NB19"}));
+                                                kToday + "|19.0000|0.8500|NÑ19"}));
         auto db = openCompany(path);
         QCOMPARE(queryValue(*db, "select count(*) from AJUSTE_CIERRE where AJCI_PREFNO = 'KEEP'"), QStringLiteral("1"));
         QCOMPARE(queryValue(*db, "select count(*) from VENTA_CONTADO where VECO_CONTAB = 0"), QStringLiteral("0"));
         QCOMPARE(queryValue(*db, "select count(*) from MOVIMIENTO_CONTABLE_NIIF"), QStringLiteral("0"));
+    }
+
+    // On a company of a single-byte character set, a covering rule's prefix
+    // with "Ñ" is copied as that character, and the day's row that another
+    // program stored with one is replaced like any other.
+    void singleByteCompany()
+    {
+        InstallFixture install;
+        const QString path = install.addCompany("0001", true, "WIN1252");
+        execSql(*openCompany(path),
+                {"insert into AJUSTE_CIERRE_AUTO values (0, current_date - 1, current_date + 1, 19, 0.7, 'NÑ')",
+                 "insert into AJUSTE_CIERRE values (0, current_date, current_date, 16.5, 0.1, 'AÑO1')"});
+        ModalBoxAnswerer answerer;
+        auto w = startWith({install.serverEntry(), "SYSDBA", "clave", "0001"});
+        QVERIFY(answerer.Boxes().isEmpty());
+        QVERIFY(!w->isVisible());
+        QCOMPARE(todaysRows(path), QStringList({kToday + "|16.5000|0.7500|NA16", kToday + "|19.0000|0.7000|NÑ"}));
+        QCOMPARE(queryBytesHex(*openCompany(path), "select cast(AJCI_PREFNO as varchar(4) character set octets) "
+                                                   "from AJUSTE_CIERRE where AJCI_PORC = 19"),
+                 QByteArray("4ED1"));
     }
 
     // Fewer than four parameters, or an empty one that moves the rest up: the
@@ -125,34 +148,47 @@ private slots:
     }
 
     // The program itself, started as a process with four parameters on an
-    // embedded company: it posts, closes and exits with 0. The parameters are
-    // the program's whatever they look like: a password that the window
-    // system would read as an option of its own arrives as it was given.
+    // embedded company: it posts, closes and exits with 0. Offscreen, and on
+    // an X server without a window manager, where nothing activates the
+    // window unless the program asks for it. The parameters are the
+    // program's whatever they look like: a password that the window system
+    // would read as an option of its own arrives as it was given.
     void programEndToEnd_data()
     {
+        QTest::addColumn<bool>("bareX");
         QTest::addColumn<QString>("password");
-        QTest::newRow("plain") << "clave";
-        QTest::newRow("-platform") << "-platform";
-        QTest::newRow("-reverse") << "-reverse";
-        QTest::newRow("-style") << "-style";
-        QTest::newRow("-session") << "-session";
+        QTest::newRow("offscreen") << false << "clave";
+        QTest::newRow("X server without a window manager") << true << "clave";
+        for (const char *option : {"-platform", "-reverse", "-style", "-session"})
+            QTest::addRow("password %s", option) << false << QString::fromLatin1(option);
     }
     void programEndToEnd()
     {
+        QFETCH(bool, bareX);
         QFETCH(QString, password);
+        std::optional<BareXServer> x;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", bareX ? "xcb" : "offscreen");
+        if (bareX) {
+            x.emplace();
+            if (x->Display().isEmpty()) {
+                if (qEnvironmentVariableIsSet("QUENLITH_REQUIRE_DISPLAY"))
+                    QFAIL(qPrintable(x->Error()));
+                QSKIP(qPrintable("no X server of the test's own: " + x->Error()));
+            }
+            env.insert("DISPLAY", x->Display());
+        }
         InstallFixture install;
         const QString path = install.addCompany("0001", true);
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QUENLITH_REGISTRY", install.registryPath());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
         program.setProcessEnvironment(env);
         EndWithTest(program);
         program.start(QStringLiteral(QUENLITH_BINARY), {install.serverEntry(), "SYSDBA", password, "0001"});
-        const bool finished = program.waitForFinished(60000);
-        if (!finished)
+        const bool ended = program.waitForFinished(60000);
+        if (!ended)
             program.kill();
-        QVERIFY2(finished, "the program did not end");
+        QVERIFY2(ended, "the program did not end");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(todaysRows(path).size(), 2);

@@ -4,6 +4,7 @@
 #include "window_fixture.h"
 
 #include "sql_helpers.h"
+#include "os/bytes_as_text.h"
 #include "support/ui/test_main.h"
 #include "ui/adv_panel.h"
 #include "ui/application.h"
@@ -170,6 +171,37 @@ private slots:
         QVERIFY(!w->SpeedButton3->isEnabled());
         QVERIFY(!w->Teravon->Connected());
         QVERIFY(w->isVisible());
+    }
+
+    // A server entry reaches the database path with the bytes it has in the
+    // file: a leading byte-order mark as three bytes, and a byte that is no
+    // UTF-8, which Firebird itself then refuses (it takes a path on Linux as
+    // UTF-8) instead of opening some other path.
+    void serverEntryBytesReachThePath()
+    {
+        InstallFixture install;
+        const QByteArray latin1 = QFile::encodeName(install.serverEntry()) + "/caf\xE9";
+        install.writeServerList("\xEF\xBB\xBF" "srv\r\n" + latin1 + "\r\n");
+        auto w = openWindow();
+        QCOMPARE(w->Servidor->count(), 2);
+        QCOMPARE(w->Servidor->itemText(0), QStringLiteral("\uFEFFsrv"));
+        typeInto(w->Tusua, QStringLiteral("SYSDBA"));
+        typeInto(w->TClave, QStringLiteral("clave"));
+        typeInto(w->Cia, QStringLiteral("0001"));
+        for (const QByteArray &entry : {QByteArray("\xEF\xBB\xBF" "srv"), latin1}) {
+            w->Servidor->setCurrentIndex(entry == latin1 ? 1 : 0);
+            ModalBoxAnswerer answerer;
+            w->activateWindow(); // back from the box of the entry before
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            w->Cia->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(w->Cia, Qt::Key_Tab);
+            QVERIFY(answerer.WaitForBoxes(1));
+            QCOMPARE(BytesOfText(w->Teravon->Params.Values("Database")), entry + "/datos/0001/teravon.fdb");
+            if (entry == latin1) {
+                const QString text = answerer.Boxes().first().text;
+                QVERIFY2(text.contains("Cannot transliterate character between character sets"), qPrintable(text));
+            }
+        }
     }
 
     // Only a server refuses a login: its text reaches the box.

@@ -27,12 +27,12 @@ InstallFixture::InstallFixture()
     qputenv("QUENLITH_REGISTRY", registryPath().toLocal8Bit());
 }
 
-QString InstallFixture::addCompany(const QString &code, bool demo)
+QString InstallFixture::addCompany(const QString &code, bool demo, const QString &charset)
 {
     const QString folder = serverEntry() + QStringLiteral("/datos/") + code;
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/teravon.fdb");
-    const CompanyFixture company(demo);
+    const CompanyFixture company(demo, charset);
     if (!QFile::copy(company.path(), path))
         qFatal("cannot copy a company database to %s", qPrintable(path));
     return path;

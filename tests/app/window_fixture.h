@@ -21,8 +21,10 @@ public:
     QString installDir() const { return dir_.filePath(QStringLiteral("teravon")); }
     // A server entry that reaches company databases through the embedded engine.
     QString serverEntry() const { return dir_.filePath(QStringLiteral("srv")); }
-    // Makes the database of company `code` under the server entry.
-    QString addCompany(const QString &code = QStringLiteral("0001"), bool demo = false);
+    // Makes the database of company `code` under the server entry, in the
+    // default character set `charset` (UTF8 when empty).
+    QString addCompany(const QString &code = QStringLiteral("0001"), bool demo = false,
+                       const QString &charset = QString());
     // Replaces the registry file's or the server list's bytes.
     void writeRegistry(const QByteArray &bytes);
     void writeServerList(const QByteArray &bytes);

@@ -201,7 +201,8 @@ private slots:
         QVERIFY(!c->Connected());
     }
 
-    // A value too long for its column is refused by the layer, as a refused row.
+    // A value too long for its column is refused by the layer, as a refused row
+    // whose message names the column.
     void badValueIsARefusedRow()
     {
         CompanyFixture company;
@@ -227,7 +228,7 @@ private slots:
         d->Post();
         QCOMPARE(d->ApplyUpdates(0), 1);
         QCOMPARE(log.messages.size(), 1);
-        QVERIFY2(log.messages[0].contains("string right truncation"), qPrintable(log.messages[0]));
+        QCOMPARE(log.messages[0], QStringLiteral("Text too long for parameter AJCI_PREFNO: 4 characters, at most 2"));
         QCOMPARE(queryValue(*c, "select count(*) from CORTA"), QStringLiteral("0"));
     }
 };

@@ -20,16 +20,16 @@ covering_query() {
   printf "SELECT AJCI_ID FROM AJUSTE_CIERRE_AUTO WHERE AJCI_FECINI <= '%s' AND AJCI_FECFIN >= '%s' AND AJCI_PORC = %s ORDER BY AJCI_FECINI DESC;\n" "$1" "$1" "$2"
 }
 
-# Demo rules: 19 from -30 to +30 (NA19) and from -5 to +10 (NB19);
+# Demo rules: 19 from -30 to +30 (NA19) and from -5 to +10 (NÑ19);
 # 16.5 from -10 to +20 (NA16); 5 from -60 to -31 (NA05); none for 0.
 # Each case: date|rate text|the rules' AJCI_PREFNO in the order returned.
 cases=(
-  "$T|19|NB19 NA19"
+  "$T|19|NÑ19 NA19"
   "$T|16.5|NA16"
   "$T|5|"
   "$T|0|"
-  "$(d -5)|19|NB19 NA19"
-  "$(d 10)|19|NB19 NA19"
+  "$(d -5)|19|NÑ19 NA19"
+  "$(d 10)|19|NÑ19 NA19"
   "$(d 11)|19|NA19"
   "$(d -6)|19|NA19"
   "$(d -30)|19|NA19"

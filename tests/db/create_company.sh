@@ -63,6 +63,49 @@ expect_eq "quoted path: the database is where it was asked for" "o'k; db.fdb" "$
 expect_eq "quoted path: its demo data" "4" \
   "$(sql_value "$odd_folder/o'k; db.fdb" "SELECT COUNT(*) FROM TARIFA_IVA;")"
 
+# --- character set ----------------------------------------------------------------
+
+# The database's default set, which its text columns take; the demo data's
+# text (written in UTF-8) is stored in it as the same characters.
+mkdir -p "$TMP/datos/04" "$TMP/datos/05"
+for case in "WIN1252|--charset WIN1252|4ED13139|datos/04" "ISO8859_1|--charset=iso8859_1|4ED13139|datos/05"; do
+  IFS='|' read -r set option bytes folder <<<"$case"
+  db="$TMP/$folder/teravon.fdb"
+  # shellcheck disable=SC2086 # the option is one or two words
+  out=$("$CREATE_COMPANY" $option "$db" --demo 2>&1)
+  rc=$?
+  expect_eq "$set: exit status" 0 "$rc"
+  expect_eq "$set: the one line printed names the set" \
+    "Created company database $db (with demo data) in character set $set" "$out"
+  expect_eq "$set: the database's default set" "$set" \
+    "$(sql_value "$db" "SELECT TRIM(RDB\$CHARACTER_SET_NAME) FROM RDB\$DATABASE;")"
+  expect_eq "$set: the prefix column's set" "$set" \
+    "$(sql_value "$db" "SELECT TRIM(C.RDB\$CHARACTER_SET_NAME) FROM RDB\$RELATION_FIELDS RF
+       JOIN RDB\$FIELDS F ON F.RDB\$FIELD_NAME = RF.RDB\$FIELD_SOURCE
+       JOIN RDB\$CHARACTER_SETS C ON C.RDB\$CHARACTER_SET_ID = F.RDB\$CHARACTER_SET_ID
+       WHERE RF.RDB\$RELATION_NAME = 'AJUSTE_CIERRE' AND RF.RDB\$FIELD_NAME = 'AJCI_PREFNO';")"
+  expect_eq "$set: the demo rule's \"Ñ\" stored as one byte of the set" "$bytes" \
+    "$(sql_value "$db" "SELECT CAST(AJCI_PREFNO AS VARCHAR(4) CHARACTER SET OCTETS) FROM AJUSTE_CIERRE_AUTO WHERE AJCI_FACTOR = 0.85;")"
+done
+expect_eq "default: UTF8" "UTF8" \
+  "$(sql_value "$plain" "SELECT TRIM(RDB\$CHARACTER_SET_NAME) FROM RDB\$DATABASE;")"
+
+charset_refusals=(
+  "unknown set|--charset FOO|CHARACTER SET FOO is not defined"
+  "not a name|--charset UTF8;DROP|not a character set name"
+  "no name|--charset|needs a character set name"
+)
+mkdir -p "$TMP/datos/06"
+for case in "${charset_refusals[@]}"; do
+  IFS='|' read -r label option needle <<<"$case"
+  # shellcheck disable=SC2086
+  out=$("$CREATE_COMPANY" "$TMP/datos/06/teravon.fdb" $option 2>&1)
+  rc=$?
+  expect_nonzero "$label: exit status" "$rc"
+  expect_contains "$label: message" "$needle" "$out"
+  expect_eq "$label: nothing left behind" "" "$(listing "$TMP/datos/06")"
+done
+
 # --- refusals ------------------------------------------------------------------
 
 # Each case: a label, the path to create, a text the message must contain.

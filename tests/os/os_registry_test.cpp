@@ -116,6 +116,8 @@ private slots:
     void closedKeyReadsNothing();
     void errorIsTheLibraryException();
     void parseErrorNamesTheLine();
+    void oneKeyAsTheWholeFile_data();
+    void oneKeyAsTheWholeFile();
     void filePathFromEnvironment();
 };
 
@@ -186,6 +188,10 @@ void RegistryTest::readValue_data()
     row("malformed line", Version5(Section + "\"Directorio\"=\"/opt/teravon\"\r\nthis is no value\r\n"), false, QString());
     row("unterminated text", Version5(Section + "\"Directorio\"=\"/opt/teravon\r\n"), false, QString());
     row("bad hex item", Version5(Section + "\"Directorio\"=hex(2):41,0g\r\n"), false, QString());
+    row("hex list with a trailing comma", Version5(Section + "\"Directorio\"=hex(2):2f,00,61,00,\r\n"), true,
+        QStringLiteral("/a"));
+    row("hex list with an empty item", Version5(Section + "\"Directorio\"=hex(2):2f,00,,61,00\r\n"), false, QString());
+    row("hex list of a comma alone", Version5(Section + "\"Directorio\"=hex(2):,\r\n"), false, QString());
     row("dword too long", Version5(Section + "\"Directorio\"=dword:123456789\r\n"), false, QString());
     row("value before the first key", Version5("\"Directorio\"=\"/x\"\r\n" + Section), false, QString());
     row("unknown root key", Version5("[HKEY_NOWHERE\\Software]\r\n" + Section + R"("Directorio"="/x")"), false, QString());
@@ -204,6 +210,9 @@ void RegistryTest::readValue_data()
         QStringLiteral("/opt/t"));
     row("key asked in another case", Version5(Section + R"("Directorio"="/opt/t")"), true, QStringLiteral("/opt/t"),
         QString(), QStringLiteral("\\SOFTWARE\\BRUSK\\teravonerp2017"));
+    row("key names beyond ASCII without regard to case",
+        Version5(QStringLiteral("[HKEY_LOCAL_MACHINE\\Software\\Compañía\\ÁREA]\r\n\"Directorio\"=\"/srv/a\"")), true,
+        QStringLiteral("/srv/a"), QString(), QStringLiteral("\\SOFTWARE\\COMPAÑÍA\\área"));
     row("value names without regard to case", Version5(Section + R"("DIRECTORIO"="/opt/t")"), true, QStringLiteral("/opt/t"));
     row("short root name", Version5(QStringLiteral("[HKLM\\Software\\Brusk\\TeravonERP2017]\r\n\"Directorio\"=\"/opt/t\"")),
         true, QStringLiteral("/opt/t"));
@@ -268,7 +277,7 @@ void RegistryTest::missingFile()
 {
     RegistryFile registry; // never written
     QVERIFY(!ReadDirectorio().opened);
-    QVERIFY(!LoadRegistryFile(registry.path()).has_value());
+    QVERIFY(!LoadRegistryKey(registry.path(), QStringLiteral("HKEY_LOCAL_MACHINE")).has_value());
 }
 
 void RegistryTest::notARegularFile()
@@ -421,6 +430,73 @@ void RegistryTest::parseErrorNamesTheLine()
     const QByteArray file = Version5(Section + "\"Directorio\"=\"/opt/t\"\r\n\"Otro\"=hex:zz\r\n");
     QVERIFY(!ParseRegistryExport(file, &error).has_value());
     QVERIFY2(error.startsWith(QStringLiteral("line 5:")), qPrintable(error));
+}
+
+void RegistryTest::oneKeyAsTheWholeFile_data()
+{
+    QTest::addColumn<QByteArray>("file");
+
+    const QString k = QStringLiteral("[HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017");
+    auto row = [](const char *title, const QString &body) { QTest::newRow(title) << Version5(body); };
+    row("key below deleted: the key stays",
+        k + "]\r\n\"a\"=\"1\"\r\n" + k + "\\Sub]\r\n\"b\"=\"2\"\r\n[-" + k.mid(1) + "\\Sub]\r\n");
+    row("key that only a deleted key below made",
+        k + "\\A\\B]\r\n\"b\"=\"2\"\r\n[-" + k.mid(1) + "\\A\\B]\r\n");
+    row("deleting a key that never was", "[-" + k.mid(1) + "\\Sub]\r\n[-" + k.mid(1) + "]\r\n[HKLM\\Software\\Other]\r\n");
+    row("key above deleted, then a key below given",
+        k + "]\r\n\"a\"=\"1\"\r\n[-HKEY_LOCAL_MACHINE\\Software]\r\n" + k + "\\Sub]\r\n\"b\"=\"2\"\r\n");
+    row("deleted between two sections of the key",
+        k + "]\r\n\"a\"=\"1\"\r\n[-" + k.mid(1) + "]\r\n" + k + "]\r\n\"b\"=\"2\"\r\n");
+    row("values of one key over several sections",
+        k + "]\r\n\"a\"=\"1\"\r\n[HKCU\\Software]\r\n\"a\"=\"x\"\r\n" + k + "]\r\n\"b\"=dword:2\r\n\"a\"=-\r\n");
+    row("neighbours whose names begin alike",
+        k + "]\r\n\"a\"=\"1\"\r\n" + k + "X]\r\n\"a\"=\"2\"\r\n[-" + k.mid(1) + "X]\r\n[-HKEY_LOCAL_MACHINE\\Software\\Bru]\r\n"
+            "[HKEY_LOCAL_MACHINE\\Software\\BruskY\\Sub]\r\n");
+    row("root key values", QStringLiteral("[HKEY_LOCAL_MACHINE]\r\n@=\"root\"\r\n[HKLM\\Software]\r\n\"a\"=hex(2):41,00\r\n"));
+    row("names in other cases and short root names",
+        QStringLiteral("[hklm\\SOFTWARE\\brusk\\TERAVONerp2017]\r\n\"Directorio\"=\"/a\"\r\n"
+                       "[-HKEY_LOCAL_MACHINE\\software\\BRUSK\\teravonerp2017\\x]\r\n[HKEY_LOCAL_MACHINE\\\\Software\\Brusk\\]\r\n"
+                       "\"DIRECTORIO\"=hex(1):2f,00\r\n"));
+    row("values under a deletion section", "[-" + k.mid(1) + "]\r\n\"a\"=\"1\"\r\n" + k + "\\Sub]\r\n");
+    row("refused: a bad value in another key", k + "]\r\n\"a\"=\"1\"\r\n[HKLM\\Software\\Other]\r\n\"b\"=hex:1,2,zz\r\n");
+    row("refused: a root key deleted", k + "]\r\n\"a\"=\"1\"\r\n[-HKEY_CURRENT_USER]\r\n");
+}
+
+// Opening one key gives exactly what the whole file holds for that key: the
+// same keys exist, with the same values, and a refused file is refused alike.
+void RegistryTest::oneKeyAsTheWholeFile()
+{
+    QFETCH(QByteArray, file);
+
+    QString wholeError;
+    const std::optional<RegistryContents> whole = ParseRegistryExport(file, &wholeError);
+    QCOMPARE(!whole, QByteArray(QTest::currentDataTag()).startsWith("refused"));
+    QStringList paths = {
+        QStringLiteral("HKEY_LOCAL_MACHINE"),
+        QStringLiteral("HKLM\\SOFTWARE"),
+        QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Bru"),
+        QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Brusk"),
+        QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017"),
+        QStringLiteral("hkey_local_machine\\software\\BRUSK\\\\teravonerp2017\\"),
+        QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017X"),
+        QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017\\Sub"),
+        QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017\\A"),
+        QStringLiteral("HKEY_CURRENT_USER\\Software"),
+        QStringLiteral("HKEY_NOWHERE\\Software"),
+    };
+    if (whole)
+        paths += whole->KeyPaths();
+
+    for (const QString &path : std::as_const(paths)) {
+        QString oneError;
+        const std::optional<RegistryValues> one = ParseRegistryKey(file, path, &oneError);
+        const RegistryValues *expected = whole ? whole->Values(path) : nullptr;
+        QVERIFY2(one.has_value() == (expected != nullptr), qPrintable(path));
+        if (expected)
+            QVERIFY2(*one == *expected, qPrintable(path));
+        if (!whole && RegistryContents::CanonicalPath(path))
+            QCOMPARE(oneError, wholeError);
+    }
 }
 
 void RegistryTest::filePathFromEnvironment()

@@ -1,6 +1,7 @@
 // The server list reader: the byte rules of SERVIDORES.cfg, and how the file
 // is opened, locked and refused.
 
+#include "os/bytes_as_text.h"
 #include "os/server_list.h"
 #include "os/unique_fd.h"
 
@@ -119,7 +120,9 @@ private slots:
     void refusedFile_data();
     void refusedFile();
     void lockReleasedAfterReading();
+    void entriesAsText_data();
     void entriesAsText();
+    void textThatIsNoBytes();
 };
 
 void ServerListTest::parse_data()
@@ -326,11 +329,41 @@ void ServerListTest::lockReleasedAfterReading()
     QCOMPARE(ReadServerListFile(path), Entries{"srv1"});
 }
 
+// An entry is shown as text and keeps its bytes: valid UTF-8 as its
+// characters, a byte-order mark as the character U+FEFF (three bytes of the
+// entry), any byte that is no UTF-8 as a stand-in that gives the byte back.
+void ServerListTest::entriesAsText_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QString>("shown");
+    const auto raw = [](char16_t byte) { return QChar(char16_t(0xDC00 + byte)); };
+    QTest::newRow("UTF-8") << QByteArray("Compa\xC3\xB1\xC3\xAD" "a") << QStringLiteral("Compañía");
+    QTest::newRow("blanks and tab") << QByteArray(" srv\t") << QStringLiteral(" srv\t");
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFsrv") << QStringLiteral("\uFEFFsrv");
+    QTest::newRow("Latin-1 byte") << QByteArray("/srv/caf\xE9") << QStringLiteral("/srv/caf") + raw(0xE9);
+    QTest::newRow("cut sequence") << QByteArray("A\xC3") << QStringLiteral("A") + raw(0xC3);
+    QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << QString(raw(0xC0)) + raw(0xAF);
+    QTest::newRow("encoded surrogate") << QByteArray("\xED\xB2\x80") << QString(raw(0xED)) + raw(0xB2) + raw(0x80);
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80")
+                                     << QString(raw(0xF4)) + raw(0x90) + raw(0x80) + raw(0x80);
+    QTest::newRow("four-byte character") << QByteArray("\xF0\x9F\x98\x80") << QString::fromUtf8("\xF0\x9F\x98\x80");
+}
+
 void ServerListTest::entriesAsText()
 {
-    const Entries entries{"Compa\xC3\xB1\xC3\xAD" "a", "", " srv\t"};
-    QCOMPARE(ServerEntriesToText(entries),
-             (QStringList{QStringLiteral("Compañía"), QString(), QStringLiteral(" srv\t")}));
+    QFETCH(QByteArray, entry);
+    QFETCH(QString, shown);
+    const QStringList texts = ServerEntriesToText(Entries{entry});
+    QCOMPARE(texts, QStringList{shown});
+    QCOMPARE(BytesOfText(texts.front()), entry);
+}
+
+// Text that no bytes gave (a lone surrogate typed or pasted) is written as U+FFFD.
+void ServerListTest::textThatIsNoBytes()
+{
+    QCOMPARE(BytesOfText(QStringLiteral("a") + QChar(char16_t(0xD800)) + QStringLiteral("b")), QByteArray("a\xEF\xBF\xBD" "b"));
+    QCOMPARE(BytesOfText(QString(QChar(char16_t(0xDC7F)))), QByteArray("\xEF\xBF\xBD"));
 }
 
 QTEST_GUILESS_MAIN(ServerListTest)

@@ -8,15 +8,18 @@ namespace quenlith::test {
 
 namespace {
 
-// One template per test program and kind, built on first use.
-QString templatePath(bool demo)
+// One template per test program, kind and character set, built on first use.
+QString templatePath(bool demo, const QString &charset)
 {
     static QTemporaryDir cache;
-    const QString path = cache.filePath(demo ? QStringLiteral("demo.fdb") : QStringLiteral("plain.fdb"));
+    const QString path = cache.filePath((demo ? QStringLiteral("demo") : QStringLiteral("plain")) +
+                                        (charset.isEmpty() ? QString() : u'-' + charset) + QStringLiteral(".fdb"));
     if (!QFile::exists(path)) {
         QStringList args{path};
         if (demo)
             args << QStringLiteral("--demo");
+        if (!charset.isEmpty())
+            args << QStringLiteral("--charset") << charset;
         QString output;
         if (runCreateCompany(args, &output) != 0)
             qFatal("db/create-company failed: %s", qPrintable(output));
@@ -38,10 +41,10 @@ int runCreateCompany(const QStringList &arguments, QString *output)
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-CompanyFixture::CompanyFixture(bool demo)
+CompanyFixture::CompanyFixture(bool demo, const QString &charset)
 {
     path_ = dir_.filePath(QStringLiteral("teravon.fdb"));
-    if (!QFile::copy(templatePath(demo), path_))
+    if (!QFile::copy(templatePath(demo, charset), path_))
         qFatal("cannot copy the template company database to %s", qPrintable(path_));
     QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
 }

@@ -13,8 +13,9 @@ namespace quenlith::test {
 class CompanyFixture {
 public:
     // A new database file with the company schema (and the demo data when asked),
-    // in a folder of its own that goes away with the fixture.
-    explicit CompanyFixture(bool demo = false);
+    // in a folder of its own that goes away with the fixture; its default
+    // character set is `charset` (UTF8 when empty).
+    explicit CompanyFixture(bool demo = false, const QString &charset = QString());
 
     const QString &path() const { return path_; }
     QString folder() const { return dir_.path(); }

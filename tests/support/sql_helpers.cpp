@@ -1,5 +1,7 @@
 #include "sql_helpers.h"
 
+#include "os/bytes_as_text.h"
+
 namespace quenlith::test {
 
 QStringList queryRows(TSQLConnection &connection, const QString &sql)
@@ -24,6 +26,11 @@ QString queryValue(TSQLConnection &connection, const QString &sql)
 {
     const QStringList rows = queryRows(connection, sql);
     return rows.isEmpty() ? QStringLiteral("<no row>") : rows.first().section(u'|', 0, 0);
+}
+
+QByteArray queryBytesHex(TSQLConnection &connection, const QString &sql)
+{
+    return BytesOfText(queryValue(connection, sql)).toHex().toUpper();
 }
 
 void execSql(TSQLConnection &connection, const QStringList &statements)

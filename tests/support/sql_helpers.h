@@ -15,6 +15,9 @@ namespace quenlith::test {
 QStringList queryRows(TSQLConnection &connection, const QString &sql);
 // The first value of the first row as text, or "<no row>".
 QString queryValue(TSQLConnection &connection, const QString &sql);
+// The bytes of the first text value of the first row, as the column holds
+// them (the query casts it to OCTETS), in capital hex.
+QByteArray queryBytesHex(TSQLConnection &connection, const QString &sql);
 // Runs statements, each in a transaction of its own.
 void execSql(TSQLConnection &connection, const QStringList &statements);
 
