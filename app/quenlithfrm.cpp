@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <limits>
 
 namespace quenlith {
 
@@ -49,6 +50,9 @@ void Tfquenlith::setUpLooks()
     ckniif->resize(std::max(ckniif->width(), ckniif->sizeHint().width()), ckniif->height());
     // The password shows as asterisks.
     TClave->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    // No edit box limits the length of its text.
+    for (QLineEdit *field : {Tusua, TClave, Cia})
+        field->setMaxLength(std::numeric_limits<int>::max());
     Panel5->setCaptionFont(FontByName(QStringLiteral("MS Sans Serif"), 13));
 }
 

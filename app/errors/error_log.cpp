@@ -1,8 +1,7 @@
 #include "error_log.h"
 
 #include "os/regional_formats.h"
-
-#include <QFile>
+#include "os/regular_file.h"
 
 namespace quenlith {
 
@@ -14,11 +13,8 @@ QString RegistroError(const QDateTime &momento, const QString &usuario, const QS
 
 void AgregarRegistroError(const QString &ruta, const QString &usuario, const QString &mensaje)
 {
-    QFile log(ruta);
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
-        return; // the record is lost; the error is still shown
-    log.write(RegistroError(QDateTime::currentDateTime(), usuario, mensaje).toLocal8Bit());
-    log.close();
+    // A record that cannot be written whole is lost whole; the error is still shown.
+    AppendWhole(ruta, RegistroError(QDateTime::currentDateTime(), usuario, mensaje).toLocal8Bit());
 }
 
 } // namespace quenlith

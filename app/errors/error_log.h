@@ -11,7 +11,8 @@ namespace quenlith {
 QString RegistroError(const QDateTime &momento, const QString &usuario, const QString &mensaje);
 
 // Appends the record to the file at `ruta`, creating it when missing, in the
-// locale's encoding. Any failure loses this record silently.
+// locale's encoding. The record is written whole or not at all; any failure
+// loses it silently.
 void AgregarRegistroError(const QString &ruta, const QString &usuario, const QString &mensaje);
 
 } // namespace quenlith

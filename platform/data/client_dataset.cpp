@@ -130,7 +130,7 @@ void TClientDataSet::Open()
         moreToFetch_ = true;
         fetchPacket(filter_ ? -1 : PacketRecords);
     } catch (...) {
-        p->CloseData();
+        p->AbandonData(); // a failed open stores nothing
         openProvider_ = nullptr;
         records_.clear();
         view_.clear();

@@ -2,6 +2,7 @@
 
 #include "db_errors.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <map>
@@ -15,22 +16,58 @@ constexpr const char *kEntryName = "fb_get_master_interface";
 std::mutex loadMutex;
 std::map<QString, Firebird::IMaster *> loadedClients;
 
+// Shuts down every connection of every loaded library: work under way is
+// cancelled, open transactions are rolled back, databases are closed.
+void shutDownConnections(unsigned timeoutMs, int reason)
+{
+    for (const auto &[name, master] : loadedClients) {
+        Firebird::IStatus *status = master->getStatus();
+        Firebird::CheckStatusWrapper wrapper(status);
+        Firebird::IProvider *dispatcher = master->getDispatcher();
+        dispatcher->shutdown(&wrapper, timeoutMs, reason);
+        dispatcher->release();
+        status->dispose();
+    }
+}
+
 // At the end of the process the engines and the network client stop their
 // threads and close their databases in order, before the runtime goes away.
 void shutDownClients()
 {
     std::lock_guard lock(loadMutex);
-    for (const auto &[name, master] : loadedClients) {
-        Firebird::IStatus *status = master->getStatus();
-        Firebird::CheckStatusWrapper wrapper(status);
-        Firebird::IProvider *dispatcher = master->getDispatcher();
-        dispatcher->shutdown(&wrapper, 5000, fb_shutrsn_app_stopped);
-        dispatcher->release();
-        status->dispose();
-    }
+    shutDownConnections(5000, fb_shutrsn_app_stopped);
     loadedClients.clear();
 }
+
+std::atomic<bool> endsItselfOnSignals = false;
+
+// Once loaded, the library handles SIGINT and SIGTERM itself: it shuts every
+// connection down and then ends the process at once with status 0, from a
+// thread of its own. Failing the last step of that shutdown keeps it from
+// ending a process that ends itself on those signals.
+int onLibraryShutdown(const int reason, const int mask, void *)
+{
+    return endsItselfOnSignals && reason == fb_shutrsn_signal && mask == fb_shut_finish ? 1 : 0;
+}
+
+void askToBeToldOfShutdown(void *library)
+{
+    using Callback = int (*)(const int reason, const int mask, void *arg);
+    using Register = ISC_STATUS (*)(ISC_STATUS *, Callback, const int mask, void *arg);
+    if (auto registerCallback = reinterpret_cast<Register>(dlsym(library, "fb_shutdown_callback"))) {
+        ISC_STATUS status[20] = {};
+        registerCallback(status, onLibraryShutdown, fb_shut_finish, nullptr);
+    }
+}
 } // namespace
+
+void EndProcessOnSignalsItself() { endsItselfOnSignals = true; }
+
+void StopFirebirdClients()
+{
+    std::lock_guard lock(loadMutex);
+    shutDownConnections(3000, fb_shutrsn_signal);
+}
 
 Firebird::IMaster *LoadFirebirdClient(const QString &libraryName)
 {
@@ -49,6 +86,7 @@ Firebird::IMaster *LoadFirebirdClient(const QString &libraryName)
         throw EDatabaseError(QStringLiteral("Unable to Find Procedure ") + QLatin1String(kEntryName));
     }
     Firebird::IMaster *master = entry();
+    askToBeToldOfShutdown(handle);
     // The library stays loaded for the life of the process: its engine threads
     // and plugins must not lose their code under them.
     if (loadedClients.empty())

@@ -12,6 +12,17 @@ namespace quenlith {
 // lacks the entry function.
 Firebird::IMaster *LoadFirebirdClient(const QString &libraryName);
 
+// The process ends itself on SIGINT and SIGTERM (os/stop_signals.h): the
+// client library, which handles both once loaded, still shuts its connections
+// down on them, but no longer ends the process itself with status 0.
+void EndProcessOnSignalsItself();
+
+// Shuts down every connection of every client library loaded so far, as the
+// library itself does when told of SIGINT: whatever a connection is doing is
+// cancelled and its open transactions are rolled back, so that nothing more
+// is stored. For a program that has been told to stop; callable from any thread.
+void StopFirebirdClients();
+
 // The server's or client's error text of a failed call, lines joined with CR LF.
 QString FirebirdStatusText(Firebird::IMaster *master, const Firebird::IStatus *status);
 

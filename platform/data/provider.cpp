@@ -3,6 +3,8 @@
 #include "apply_writer.h"
 #include "sql_connection.h"
 
+#include <utility>
+
 namespace quenlith {
 
 TDataSetProvider::TDataSetProvider(QObject *owner) : QObject(owner) {}
@@ -44,8 +46,15 @@ bool TDataSetProvider::GetRecords(int count, std::vector<Row> &rows)
 
 void TDataSetProvider::CloseData()
 {
-    if (holdsCursor_ && dataSet_)
+    const bool held = std::exchange(holdsCursor_, false);
+    if (held && dataSet_)
         dataSet_->Close();
+}
+
+void TDataSetProvider::AbandonData()
+{
+    if (holdsCursor_ && dataSet_)
+        dataSet_->Abandon();
     holdsCursor_ = false;
 }
 

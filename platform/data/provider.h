@@ -54,6 +54,8 @@ public:
     bool GetRecords(int count, std::vector<Row> &rows);
     // Releases the dataset's cursor when the provider still holds it open.
     void CloseData();
+    // The same after a failed open: the cursor's transaction is rolled back.
+    void AbandonData();
 
     // Applies the changes in one transaction, in the order given, with one
     // statement per change, and commits or rolls back by `maxErrors`.

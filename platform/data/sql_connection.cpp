@@ -6,6 +6,7 @@
 #include "sql_dataset.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace quenlith {
 
@@ -41,7 +42,11 @@ TSQLConnection::TSQLConnection(QObject *owner) : QObject(owner) {}
 
 TSQLConnection::~TSQLConnection()
 {
-    close();
+    try {
+        close();
+    } catch (...) {
+        // Going away, the connection has no caller left to report to.
+    }
     for (TCustomSQLDataSet *d : dataSets_)
         d->connectionGone();
 }
@@ -113,17 +118,28 @@ void TSQLConnection::open()
 
 void TSQLConnection::close()
 {
-    for (TCustomSQLDataSet *d : std::vector<TCustomSQLDataSet *>(dataSets_))
-        d->Close();
-    if (!attachment_)
-        return;
-    FbStatus status(master_);
-    try {
-        attachment_->detach(status.get());
-        attachment_.forget();
-    } catch (const Firebird::FbException &) {
-        attachment_.reset(); // the link is gone either way
+    // Every query and table is closed and the link released even when the
+    // server is gone; the first failure is reported once, when all is closed.
+    std::exception_ptr firstFailure;
+    for (TCustomSQLDataSet *d : std::vector<TCustomSQLDataSet *>(dataSets_)) {
+        try {
+            d->Close();
+        } catch (...) {
+            if (!firstFailure)
+                firstFailure = std::current_exception();
+        }
     }
+    if (attachment_) {
+        FbStatus status(master_);
+        try {
+            attachment_->detach(status.get());
+            attachment_.forget();
+        } catch (const Firebird::FbException &) {
+            attachment_.reset(); // the link is gone either way
+        }
+    }
+    if (firstFailure)
+        std::rethrow_exception(firstFailure);
 }
 
 FbTransaction TSQLConnection::StartTransaction()

@@ -32,7 +32,9 @@ public:
     bool Connected() const { return static_cast<bool>(attachment_); }
     // Opening checks the settings, loads the client library and attaches; closing
     // closes every query and table on the connection first. Either does nothing
-    // when the connection is already in that state.
+    // when the connection is already in that state. Closing ends closed even
+    // when the server is gone; a failure on the way (a cursor's commit that did
+    // not reach the server) is raised once, afterwards.
     void setConnected(bool value);
     void Open() { setConnected(true); }
     void Close() { setConnected(false); }

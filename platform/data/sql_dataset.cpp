@@ -21,7 +21,12 @@ TCustomSQLDataSet::TCustomSQLDataSet(QObject *owner) : QObject(owner) {}
 
 TCustomSQLDataSet::~TCustomSQLDataSet()
 {
-    Close();
+    try {
+        Close();
+    } catch (...) {
+        // Going away, the dataset has no caller left to report to; its
+        // handles are released all the same.
+    }
     if (connection_)
         connection_->unregisterDataSet(this);
 }
@@ -105,10 +110,22 @@ bool TCustomSQLDataSet::Fetch(int count, std::vector<Row> &rows)
             rows.push_back(std::move(row));
         }
     } catch (const Firebird::FbException &e) {
-        Close();
+        Abandon();
         connection_->RaiseServerError(e);
+    } catch (...) {
+        Abandon();
+        throw;
     }
     return false;
+}
+
+void TCustomSQLDataSet::Abandon()
+{
+    row_.reset();
+    metadata_.reset();
+    cursor_.reset();
+    statement_.reset();
+    transaction_.reset(); // rolled back
 }
 
 void TCustomSQLDataSet::Close()

@@ -36,9 +36,13 @@ public:
     void Open();
     // Reads up to `count` rows (-1: all) into `rows`; true when the data ended,
     // in which case the cursor has been closed and its transaction committed.
+    // A fetch that fails rolls the transaction back before the error leaves.
     bool Fetch(int count, std::vector<Row> &rows);
     // Closes the cursor and commits its transaction; nothing when closed.
     void Close();
+    // Closes the cursor and rolls its transaction back: nothing done through it
+    // stays. What a cursor whose open or fetch failed gets; nothing when closed.
+    void Abandon();
     const std::vector<ColumnInfo> &columns() const;
 
     // The connection is being destroyed: forget it.

@@ -22,6 +22,14 @@ QString CommandLine::ParamStr(int n) const
     return parameters_[n - 1];
 }
 
+QStringList ArgumentsAsGiven(int argc, const char *const *argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc && argv[i]; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
 int CommandLine::ParamCount() const
 {
     return static_cast<int>(parameters_.size());

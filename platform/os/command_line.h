@@ -25,4 +25,9 @@ private:
     QStringList parameters_;
 };
 
+// The process's arguments exactly as it was started with them, the program at
+// position 0, each decoded from the locale's encoding. Nothing is taken out:
+// an argument that looks like an option of the window system stays.
+QStringList ArgumentsAsGiven(int argc, const char *const *argv);
+
 } // namespace quenlith

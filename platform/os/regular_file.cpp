@@ -43,4 +43,34 @@ qint64 ReadSome(int fd, char *buffer, qint64 count)
     }
 }
 
+bool AppendWhole(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    if (path.isEmpty() || encoded.contains('\0'))
+        return false;
+    int raw;
+    do {
+        raw = ::open(encoded.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    } while (raw < 0 && errno == EINTR);
+    const UniqueFd fd(raw);
+    if (!fd.valid())
+        return false;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        return false;
+    ssize_t written;
+    do {
+        written = ::write(fd.get(), bytes.constData(), static_cast<size_t>(bytes.size()));
+    } while (written < 0 && errno == EINTR);
+    if (written == static_cast<ssize_t>(bytes.size()))
+        return true;
+    if (written > 0 && S_ISREG(info.st_mode)) {
+        int cut;
+        do {
+            cut = ::ftruncate(fd.get(), info.st_size);
+        } while (cut != 0 && errno == EINTR);
+    }
+    return false;
+}
+
 } // namespace quenlith

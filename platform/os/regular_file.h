@@ -26,4 +26,10 @@ std::optional<OpenedFile> OpenRegularFile(const QString &path);
 // the number of bytes read (0 at end of file), or -1 on a read error.
 qint64 ReadSome(int fd, char *buffer, qint64 count);
 
+// Appends `bytes` to the file at the native `path`, creating it when missing,
+// whole or not at all: one write of all the bytes; when the write stops short
+// (a full disk, a size limit) the file is cut back to the size it had before.
+// True when every byte was written.
+bool AppendWhole(const QString &path, const QByteArray &bytes);
+
 } // namespace quenlith

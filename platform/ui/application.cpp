@@ -4,6 +4,9 @@
 #include "ui/full_stop.h"
 #include "ui/message_boxes.h"
 
+#include <QMetaObject>
+
+#include <mutex>
 #include <optional>
 
 namespace quenlith {
@@ -28,6 +31,10 @@ void ShowExceptionBox(const QString &message)
     ShowBox(BoxKind::Exception, title, MessageWithFullStop(message));
 }
 
+// The application that RequestStop reaches, guarded for other threads.
+std::mutex runningMutex;
+TApplication *running = nullptr;
+
 } // namespace
 
 bool RunHandler(const std::function<void()> &handler)
@@ -46,9 +53,46 @@ bool RunHandler(const std::function<void()> &handler)
     return false;
 }
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    std::lock_guard lock(runningMutex);
+    running = this;
+}
 
-TApplication::~TApplication() = default;
+TApplication::~TApplication()
+{
+    std::lock_guard lock(runningMutex);
+    if (running == this)
+        running = nullptr;
+}
+
+int TApplication::Run()
+{
+    // A stop that came before the loop (inside a box shown while the window
+    // was being built) is not lost to the loop's start.
+    if (!stopStatus_) {
+        const int status = exec();
+        if (!stopStatus_)
+            return status;
+    }
+    return *stopStatus_;
+}
+
+void TApplication::Stop(int status)
+{
+    if (!stopStatus_)
+        stopStatus_ = status;
+    exit(*stopStatus_);
+}
+
+void TApplication::RequestStop(int status)
+{
+    std::lock_guard lock(runningMutex);
+    if (running) {
+        TApplication *app = running;
+        QMetaObject::invokeMethod(app, [app, status] { app->Stop(status); }, Qt::QueuedConnection);
+    }
+}
 
 TApplication *TApplication::Instance()
 {

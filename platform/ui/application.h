@@ -10,6 +10,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 namespace quenlith {
 
@@ -49,6 +50,18 @@ public:
     // The system's default sound.
     void Beep();
 
+    // Runs the message loop until the main window closes (0) or the program is
+    // told to stop (the status given to Stop).
+    int Run();
+    // Ends the program as a stop request asks: every event loop ends (a box
+    // that waits is closed unanswered, a box shown later does not wait), and
+    // Run returns `status`. On the application's thread.
+    void Stop(int status);
+    bool Stopping() const { return stopStatus_.has_value(); }
+    // Stop(status) for the running application, queued to its thread; from any
+    // thread. Nothing when no application runs.
+    static void RequestStop(int status);
+
     // Observation for tests: every box shown through ShowBox (message_boxes.h)
     // and every beep, in order. Reading them changes nothing.
     void RecordBox(BoxKind kind, const QString &caption, const QString &text);
@@ -69,6 +82,7 @@ private:
     quint64 lastDelivery_ = 0;
     QList<ShownBox> shownBoxes_;
     int beepCount_ = 0;
+    std::optional<int> stopStatus_;
 };
 
 // Runs what a control does for the user (a click, a key, a key preview, an

@@ -16,19 +16,50 @@
 #include <QFile>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace quenlith;
 using namespace quenlith::test;
 
 namespace {
 const QString kPrimary = QStringLiteral("SQL Server Error: violation of PRIMARY or UNIQUE KEY constraint \"PK\" on table \"T\"");
 
-QStringList logLines(const InstallFixture &install)
+// The log's text, cut at each CR LF; nothing when there is no log.
+QStringList logLines(const QString &path)
 {
-    QFile f(install.installDir() + "/ERRORES.TXT");
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromLocal8Bit(f.readAll()).split("\r\n");
 }
+
+QStringList logLines(const InstallFixture &install) { return logLines(install.installDir() + "/ERRORES.TXT"); }
+
+// While it lives, no file of the process may grow beyond `bytes`: a write
+// that would stops short, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        struct rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    struct rlimit saved_ {};
+    void (*oldHandler_)(int) = SIG_DFL;
+};
 
 // Connects to the company through the embedded server entry (offered in the
 // server box when the window has no server list) and starts a row of the
@@ -97,13 +128,31 @@ private slots:
         const QString path = dir.filePath("ERRORES.TXT");
         AgregarRegistroError(path, "ana", "primero");
         AgregarRegistroError(path, "ana", "segundo");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromLocal8Bit(f.readAll()).split("\r\n");
+        const QStringList lines = logLines(path);
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines[0].endsWith(",ana,primero"));
         QVERIFY(lines[1].endsWith(",ana,segundo"));
         AgregarRegistroError(dir.filePath("no/such/folder/ERRORES.TXT"), "ana", "perdido"); // lost, silently
+    }
+
+    // A record that does not fit on the disk is lost whole: no part of it stays
+    // behind, and the next record starts on a line of its own.
+    void logRecordWholeOrNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ERRORES.TXT");
+        AgregarRegistroError(path, "ana", "primero");
+        const qint64 before = QFileInfo(path).size();
+        {
+            const FileSizeLimit full(static_cast<rlim_t>(before + 10)); // room for a part of a record only
+            AgregarRegistroError(path, "ana", "segundo, que no cabe entero");
+        }
+        QCOMPARE(QFileInfo(path).size(), before);
+        AgregarRegistroError(path, "ana", "tercero");
+        const QStringList lines = logLines(path);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].endsWith(",ana,primero"));
+        QVERIFY2(lines[1].endsWith(",ana,tercero") && lines[1].count(u',') == 3, qPrintable(lines[1]));
     }
 
     // After creation every provider and client dataset carries its hooks and

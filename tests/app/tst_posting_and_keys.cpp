@@ -108,6 +108,39 @@ private slots:
         QCOMPARE(queryValue(*s.db(), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"), QStringLiteral("1001"));
     }
 
+    // A posting procedure that returns a row and then fails: the error box,
+    // the window open and nothing posted; the retry posts every sale once.
+    void procedureFailingAfterARow()
+    {
+        Session s;
+        execSql(*s.db(), {"create sequence FALLA",
+                          "alter sequence FALLA restart with 1",
+                          "alter procedure contado_rosquel (FECINI date, FECFIN date) returns (PREFIJO varchar(4), "
+                          "NUMERO integer, FECHA date, TOTAL numeric(15,4), FACTOR numeric(15,4)) as "
+                          "declare n integer = 0; begin "
+                          "for select PREFIJO, NUMERO, FECHA, TOTAL, FACTOR from CONTABILIZAR_CONTADO(:FECINI, :FECFIN, 0) "
+                          "into :PREFIJO, :NUMERO, :FECHA, :TOTAL, :FACTOR do begin "
+                          "n = n + 1; "
+                          "if (n = 2 and gen_id(FALLA, 0) = 1) then exception E_FACTOR_NEGATIVO 'falla tras la primera fila'; "
+                          "suspend; end end"});
+        ModalBoxAnswerer answerer;
+        s.press(Qt::Key_F2);
+        QCOMPARE(answerer.Boxes().size(), 1);
+        QVERIFY2(answerer.Boxes()[0].text.contains("falla tras la primera fila"), qPrintable(answerer.Boxes()[0].text));
+        QVERIFY(s.w->isVisible());
+        QCOMPARE(queryValue(*s.db(), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"), QStringLiteral("0"));
+        QCOMPARE(s.count("MOVIMIENTO_CONTABLE"), QStringLiteral("0"));
+
+        execSql(*s.db(), {"alter sequence FALLA restart with 0"});
+        const QString sales = s.count("VENTA_CONTADO");
+        s.press(Qt::Key_F2);
+        QCOMPARE(answerer.Boxes().size(), 1);
+        QVERIFY(!s.w->isVisible());
+        QCOMPARE(queryValue(*s.db(), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"), sales);
+        // One cash line per sale: none posted twice.
+        QCOMPARE(queryValue(*s.db(), "select count(*) from MOVIMIENTO_CONTABLE where MOCO_CUENTA = '110505'"), sales);
+    }
+
     // F2 before any connection opens the installation's database; when that
     // fails the status panel stays up and the window open, and F2 after
     // connecting runs the whole posting anew.

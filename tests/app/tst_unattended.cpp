@@ -4,6 +4,7 @@
 
 #include "window_fixture.h"
 
+#include "child_process.h"
 #include "sql_helpers.h"
 #include "support/ui/test_main.h"
 #include "support/ui/x_screen.h"
@@ -149,16 +150,22 @@ private slots:
     // The program itself, started as a process with four parameters on an
     // embedded company: it posts, closes and exits with 0. Offscreen, and on
     // an X server without a window manager, where nothing activates the
-    // window unless the program asks for it.
+    // window unless the program asks for it. The parameters are the
+    // program's whatever they look like: a password that the window system
+    // would read as an option of its own arrives as it was given.
     void programEndToEnd_data()
     {
         QTest::addColumn<bool>("bareX");
-        QTest::newRow("offscreen") << false;
-        QTest::newRow("X server without a window manager") << true;
+        QTest::addColumn<QString>("password");
+        QTest::newRow("offscreen") << false << "clave";
+        QTest::newRow("X server without a window manager") << true << "clave";
+        for (const char *option : {"-platform", "-reverse", "-style", "-session"})
+            QTest::addRow("password %s", option) << false << QString::fromLatin1(option);
     }
     void programEndToEnd()
     {
         QFETCH(bool, bareX);
+        QFETCH(QString, password);
         std::optional<BareXServer> x;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", bareX ? "xcb" : "offscreen");
@@ -176,7 +183,8 @@ private slots:
         QProcess program;
         env.insert("QUENLITH_REGISTRY", install.registryPath());
         program.setProcessEnvironment(env);
-        program.start(QStringLiteral(QUENLITH_BINARY), {install.serverEntry(), "SYSDBA", "clave", "0001"});
+        EndWithTest(program);
+        program.start(QStringLiteral(QUENLITH_BINARY), {install.serverEntry(), "SYSDBA", password, "0001"});
         const bool ended = program.waitForFinished(60000);
         if (!ended)
             program.kill();

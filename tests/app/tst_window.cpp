@@ -64,6 +64,18 @@ private slots:
         QCOMPARE(w->AdvPanel1->geometry(), QRect(8, 16, 305, 169));
     }
 
+    // No edit box cuts the text it is given, however long.
+    void longTexts()
+    {
+        InstallFixture install;
+        auto w = openWindow();
+        const QString text(65536, u'u');
+        for (QLineEdit *field : {w->Tusua, w->TClave, w->Cia}) {
+            field->setText(text);
+            QCOMPARE(field->text().size(), text.size());
+        }
+    }
+
     // Tab runs through the fields in order and wraps; Enter does the same in
     // the six fields and reaches the control as nothing.
     void focusOrder_data()

@@ -23,6 +23,29 @@ void seedTable(TSQLConnection &c, const QStringList &values)
         statements << "insert into AJUSTE_CIERRE values (" + v + ")";
     execSql(c, statements);
 }
+
+// The path of a posting call as the window holds it: a query, the provider
+// "PRepArticulos" that takes the client's command text, and a client dataset
+// reading 1000 rows at a time that selects from `procedure` for today.
+struct PostingPath {
+    PostingPath(TSQLConnection &connection, const QString &procedure)
+    {
+        query = new TSQLQuery(&owner);
+        query->setSQLConnection(&connection);
+        auto *provider = new TDataSetProvider(&owner);
+        provider->setObjectName("PRepArticulos");
+        provider->setDataSet(query);
+        provider->Options = poAllowCommandText;
+        posting = new TClientDataSet(&owner);
+        posting->ProviderName = "PRepArticulos";
+        posting->PacketRecords = 1000;
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        posting->CommandText = "select * from " + procedure + "('" + today + "', '" + today + "')";
+    }
+    QObject owner;
+    TSQLQuery *query;
+    TClientDataSet *posting;
+};
 } // namespace
 
 class TestClientDataSet : public QObject {
@@ -330,18 +353,8 @@ private slots:
     {
         CompanyFixture company(true);
         auto c = company.connect();
-        QObject owner;
-        auto *q = new TSQLQuery(&owner);
-        q->setSQLConnection(c.get());
-        auto *p = new TDataSetProvider(&owner);
-        p->setObjectName("PRepArticulos");
-        p->setDataSet(q);
-        p->Options = poAllowCommandText;
-        auto *posting = new TClientDataSet(&owner);
-        posting->ProviderName = "PRepArticulos";
-        posting->PacketRecords = 1000;
-        const QString today = QDate::currentDate().toString(Qt::ISODate);
-        posting->CommandText = "select * from contado_rosquel('" + today + "', '" + today + "')";
+        PostingPath path(*c, "contado_rosquel");
+        TClientDataSet *posting = path.posting;
         posting->Open();
         QVERIFY(!posting->IsEmpty());
         posting->Close();
@@ -352,6 +365,40 @@ private slots:
         posting->Open();
         QVERIFY(posting->IsEmpty()); // nothing is left to post
         posting->Close();
+    }
+
+    // A posting procedure that returns a row and then fails: the open fails,
+    // nothing of the run is stored, and the retry posts everything once.
+    void failedProcedurePostsNothing()
+    {
+        CompanyFixture company(true);
+        auto c = company.connect();
+        execSql(*c, {"create sequence FALLA",
+                     "alter sequence FALLA restart with 1",
+                     "create procedure CONTADO_QUE_FALLA (FECINI date, FECFIN date) returns (NUMERO integer) as "
+                     "declare n integer = 0; begin "
+                     "for select NUMERO from contado_rosquel(:FECINI, :FECFIN) into :NUMERO do begin "
+                     "n = n + 1; "
+                     "if (n = 2 and gen_id(FALLA, 0) = 1) then exception E_FACTOR_NEGATIVO 'falla tras la primera fila'; "
+                     "suspend; end end"});
+        PostingPath path(*c, "CONTADO_QUE_FALLA");
+        TClientDataSet *posting = path.posting;
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, posting->Open());
+        QVERIFY(!posting->Active());
+        QVERIFY(!path.query->Active());
+        QCOMPARE(queryValue(*company.connect(), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"),
+                 QStringLiteral("0"));
+        QCOMPARE(queryValue(*company.connect(), "select count(*) from MOVIMIENTO_CONTABLE"), QStringLiteral("0"));
+
+        execSql(*c, {"alter sequence FALLA restart with 0"});
+        posting->Open();
+        QCOMPARE(posting->RecordCount(), 5);
+        posting->Close();
+        auto other = company.connect();
+        QCOMPARE(queryValue(*other, "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"), QStringLiteral("5"));
+        QCOMPARE(queryValue(*other, "select count(distinct MOCO_NUMERO || MOCO_PREFIJO || MOCO_CUENTA) - count(*) "
+                                    "from MOVIMIENTO_CONTABLE"),
+                 QStringLiteral("0"));
     }
 };
 

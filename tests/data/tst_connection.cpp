@@ -2,6 +2,7 @@
 // the errors of a refused attach, and the transactions it starts.
 
 #include "company_fixture.h"
+#include "own_server.h"
 #include "sql_helpers.h"
 
 #include "data/db_errors.h"
@@ -178,6 +179,51 @@ private slots:
         c.Open();
         QCOMPARE(queryValue(c, "select count(*) from TARIFA_IVA"), QStringLiteral("0"));
         c.Close();
+    }
+
+    // The server goes away while a query still holds its cursor (a result of
+    // more rows than were read). Closing the connection releases every handle,
+    // leaves the connection and the query closed and reports the failure once;
+    // freeing the connection in that state goes quietly.
+    void serverLostWhileReading_data()
+    {
+        QTest::addColumn<bool>("closeFirst");
+        QTest::newRow("closed, then freed") << true;
+        QTest::newRow("freed") << false;
+    }
+    void serverLostWhileReading()
+    {
+        QFETCH(bool, closeFirst);
+        OwnServer server;
+        if (!server.started())
+            QFAIL(qPrintable(server.failure()));
+        CompanyFixture company;
+        auto c = std::make_unique<TSQLConnection>();
+        configureConnection(*c, server.address() + company.path(), server.user(), server.password());
+        auto q = std::make_unique<TSQLQuery>();
+        q->setSQLConnection(c.get());
+        q->SQL = "select a.RDB$RELATION_ID, b.RDB$RELATION_ID from RDB$RELATIONS a cross join RDB$RELATIONS b";
+        q->Open();
+        std::vector<Row> rows;
+        QVERIFY(!q->Fetch(1000, rows));
+        QVERIFY(q->Active());
+
+        server.kill();
+        if (closeFirst) {
+            int failures = 0;
+            try {
+                c->Close();
+            } catch (const EDatabaseError &e) {
+                ++failures;
+                QVERIFY2(!e.Message().isEmpty(), "the failure says what happened");
+            }
+            QCOMPARE(failures, 1);
+            QVERIFY(!c->Connected());
+            QVERIFY(!q->Active());
+            c->Close(); // closed already: nothing
+        }
+        c.reset(); // a destructor that threw would end the test program here
+        q.reset();
     }
 };
 
