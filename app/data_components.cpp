@@ -31,10 +31,17 @@ void Tfquenlith::setUpDataComponents()
         TField *Tfquenlith::*fields[6];
     };
     const AdjustmentMembers paths[] = {
-        {kAdjustmentTable, &Tfquenlith::TAjuste, &Tfquenlith::PAjuste, &Tfquenlith::CAjuste, &Tfquenlith::DAjuste,
+        {kAdjustmentTable,
+         &Tfquenlith::TAjuste,
+         &Tfquenlith::PAjuste,
+         &Tfquenlith::CAjuste,
+         &Tfquenlith::DAjuste,
          {&Tfquenlith::CAjusteAJCI_ID, &Tfquenlith::CAjusteAJCI_FECINI, &Tfquenlith::CAjusteAJCI_FECFIN,
           &Tfquenlith::CAjusteAJCI_PORC, &Tfquenlith::CAjusteAJCI_FACTOR, &Tfquenlith::CAjusteAJCI_PREFNO}},
-        {kAdjustmentRules, &Tfquenlith::TAjusteAu, &Tfquenlith::PAjusteAu, &Tfquenlith::CAjusteAu,
+        {kAdjustmentRules,
+         &Tfquenlith::TAjusteAu,
+         &Tfquenlith::PAjusteAu,
+         &Tfquenlith::CAjusteAu,
          &Tfquenlith::DAjusteau,
          {&Tfquenlith::CAjusteAuAJCI_ID, &Tfquenlith::CAjusteAuAJCI_FECINI, &Tfquenlith::CAjusteAuAJCI_FECFIN,
           &Tfquenlith::CAjusteAuAJCI_PORC, &Tfquenlith::CAjusteAuAJCI_FACTOR, &Tfquenlith::CAjusteAuAJCI_PREFNO}},

@@ -14,11 +14,10 @@ void ConfigureConnection(TSQLConnection &c, const QString &database, const QStri
     c.LoginPrompt = false;
     c.Params = TStrings(QStringList{
         QStringLiteral("DriverName=Interbase"), QStringLiteral("BlobSize=-1"), QStringLiteral("CommitRetain=False"),
-        QStringLiteral("Database=") + database, QStringLiteral("ErrorResourceFile="),
-        QStringLiteral("LocaleCode=0000"), QStringLiteral("Password=") + password,
-        QStringLiteral("RoleName=RoleName"), QStringLiteral("ServerCharSet="), QStringLiteral("SQLDialect=3"),
-        QStringLiteral("Interbase TransIsolation=ReadCommited"), QStringLiteral("User_Name=") + user,
-        QStringLiteral("WaitOnLocks=True")});
+        QStringLiteral("Database=") + database, QStringLiteral("ErrorResourceFile="), QStringLiteral("LocaleCode=0000"),
+        QStringLiteral("Password=") + password, QStringLiteral("RoleName=RoleName"), QStringLiteral("ServerCharSet="),
+        QStringLiteral("SQLDialect=3"), QStringLiteral("Interbase TransIsolation=ReadCommited"),
+        QStringLiteral("User_Name=") + user, QStringLiteral("WaitOnLocks=True")});
 }
 
 TDataSetProvider *MakeProvider(QObject *owner, const char *name, TCustomSQLDataSet *source, int options)
@@ -38,12 +37,22 @@ TClientDataSet *MakeClient(QObject *owner, const char *name, const char *provide
 }
 
 const AdjustmentPathSettings kAdjustmentTable = {
-    "TAjuste", "AJUSTE_CIERRE", "PAjuste", "CAjuste", "DAjuste",
-    {"F.Desde", "F.Hasta", "Porc", "Factor", "Pref.N/A"}};
+    .table = "TAjuste",
+    .tableName = "AJUSTE_CIERRE",
+    .provider = "PAjuste",
+    .client = "CAjuste",
+    .source = "DAjuste",
+    .labels = {"F.Desde", "F.Hasta", "Porc", "Factor", "Pref.N/A"},
+};
 
 const AdjustmentPathSettings kAdjustmentRules = {
-    "TAjusteAu", "AJUSTE_CIERRE_AUTO", "PAjusteAu", "CAjusteAu", "DAjusteau",
-    {"Fec.Desde", "Fec.Hasta", "Porc.", "Factor", "Pref.N/A"}};
+    .table = "TAjusteAu",
+    .tableName = "AJUSTE_CIERRE_AUTO",
+    .provider = "PAjusteAu",
+    .client = "CAjusteAu",
+    .source = "DAjusteau",
+    .labels = {"Fec.Desde", "Fec.Hasta", "Porc.", "Factor", "Pref.N/A"},
+};
 
 AdjustmentComponents MakeAdjustmentPath(QObject *owner, TSQLConnection *connection,
                                         const AdjustmentPathSettings &settings)

@@ -4,9 +4,9 @@
 #include "ui/grid/source_link.h"
 
 #include "data/client_dataset.h"
+#include "ui/application.h"
 #include "ui/grid/dataset_rows.h"
 #include "ui/grid/navigator_glyphs.h"
-#include "ui/application.h"
 #include "ui/message_boxes.h"
 
 #include <QToolButton>
