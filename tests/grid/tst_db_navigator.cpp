@@ -241,6 +241,39 @@ private slots:
         QCOMPARE(w.data()->ChangeCount(), 1);
     }
 
+    // Every button that leaves the row or posts it has the open editor's text
+    // written into the row first, as the dataset asks its controls to.
+    void editorWrittenByEachMoveOrPost_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("recNo");     // the current row after the click
+        QTest::addColumn<int>("editedRow"); // where the edited row then stands in the view
+        QTest::newRow("first") << int(nbFirst) << 1 << 1;
+        QTest::newRow("prior") << int(nbPrior) << 1 << 1;
+        QTest::newRow("next") << int(nbNext) << 3 << 1;
+        QTest::newRow("last") << int(nbLast) << 3 << 1;
+        QTest::newRow("insert") << int(nbInsert) << 2 << 2;
+        QTest::newRow("post") << int(nbPost) << 2 << 1;
+    }
+
+    void editorWrittenByEachMoveOrPost()
+    {
+        QFETCH(int, button);
+        QFETCH(int, recNo);
+        QFETCH(int, editedRow);
+        GridWindow w(rows(3));
+        w.navigator->setVisibleButtons(kAllNavigateButtons);
+        w.data()->Next();
+        w.grid->setSelectedIndex(2);
+        type("42");
+        QVERIFY(w.grid->EditorMode());
+        click(w.navigator, static_cast<TNavigateBtn>(button));
+        QVERIFY(!w.grid->EditorMode());
+        QCOMPARE(w.data()->RecNo(), recNo);
+        QCOMPARE(w.data()->ChangeCount(), 1);
+        QCOMPARE(variantDebugText(w.data()->viewValue(editedRow, w.path->porc->Index())), QStringLiteral("42.0000"));
+    }
+
     // A post refused by the dataset when the navigator moves: the hook's box
     // (or the exception box) once; the row is still being inserted.
     void refusedPost_data()
