@@ -1,14 +1,20 @@
 #include "client_dataset.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace quenlith {
 
+// A row held: the record as read (none for a row inserted here), its values
+// once changed here, and the values an update or delete finds it by.
 struct TClientDataSet::Record {
-    Row current;
-    Row original; // as read or last applied, kept once the row is changed; empty: same as current
+    const unsigned char *fetched = nullptr;
+    std::unique_ptr<Row> current;  // none: the values are those of the record as read
+    std::unique_ptr<Row> original; // as read or last applied, kept once the row is changed; none: same as current
+    std::uint32_t slot = 0;        // its place in order_
     RecordStatus status = RecordStatus::Unmodified;
     bool logged = false;
+    bool gone = false; // no longer held: cancelled, or its deletion stored
 };
 
 namespace {
@@ -91,16 +97,14 @@ void TClientDataSet::bindFields(const std::vector<ColumnInfo> &columns)
             }
         }
     }
-    columnOfField_.assign(fields_.size(), -1);
+    columnOfField_.assign(fields_.size(), 0);
     for (size_t i = 0; i < fields_.size(); ++i) {
-        for (size_t c = 0; c < columns.size(); ++c) {
-            if (columns[c].name.compare(fields_[i]->FieldName, Qt::CaseInsensitive) == 0) {
-                columnOfField_[i] = static_cast<int>(c);
-                break;
-            }
-        }
-        if (columnOfField_[i] < 0)
+        size_t c = 0;
+        while (c < columns.size() && columns[c].name.compare(fields_[i]->FieldName, Qt::CaseInsensitive) != 0)
+            ++c;
+        if (c == columns.size())
             throw EDatabaseError(objectName() + QStringLiteral(": Field '%1' not found").arg(fields_[i]->FieldName));
+        columnOfField_[i] = static_cast<unsigned>(c);
     }
 }
 
@@ -121,10 +125,10 @@ void TClientDataSet::Open()
     if (Active())
         return;
     TDataSetProvider *p = provider();
-    const std::vector<ColumnInfo> columns = p->OpenData(CommandText);
+    fetched_ = std::make_unique<RecordStore>(p->OpenData(CommandText));
     openProvider_ = p;
     try {
-        bindFields(columns);
+        bindFields(fetched_->columns());
         if (filtered_ && !filterText_.isEmpty())
             filter_.emplace(filterText_, [this](const QString &n) { return FindField(n); });
         moreToFetch_ = true;
@@ -132,8 +136,10 @@ void TClientDataSet::Open()
     } catch (...) {
         p->CloseData();
         openProvider_ = nullptr;
-        records_.clear();
         view_.clear();
+        order_.clear();
+        records_.clear();
+        fetched_.reset();
         filter_.reset();
         if (!persistentFields_)
             fields_.clear();
@@ -153,9 +159,12 @@ void TClientDataSet::Close()
         return;
     state_ = TDataSetState::dsInactive;
     modified_ = false;
-    records_.clear();
-    view_.clear();
+    editBackup_.clear();
     log_.clear();
+    view_.clear();
+    order_.clear();
+    records_.clear();
+    fetched_.reset();
     filter_.reset();
     cursor_ = 0;
     eof_ = bof_ = true;
@@ -173,55 +182,34 @@ void TClientDataSet::fetchPacket(int count)
 {
     if (!moreToFetch_ || !openProvider_)
         return;
-    std::vector<Row> rows;
-    moreToFetch_ = !openProvider_->GetRecords(count, rows);
-    addFetched(rows);
+    const size_t from = fetched_->size();
+    moreToFetch_ = !openProvider_->GetRecords(count, *fetched_);
+    addFetched(from);
 }
 
 void TClientDataSet::fetchAll() { fetchPacket(-1); }
 
-void TClientDataSet::addFetched(std::vector<Row> &rows)
+void TClientDataSet::addFetched(size_t from)
 {
-    const bool sameLayout = [this] {
-        for (size_t i = 0; i < columnOfField_.size(); ++i)
-            if (columnOfField_[i] != static_cast<int>(i))
-                return false;
-        return true;
-    }();
-    records_.reserve(records_.size() + rows.size());
-    for (Row &row : rows) {
-        auto r = std::make_unique<Record>();
-        bool asRead = sameLayout && row.size() == fields_.size();
-        for (size_t i = 0; asRead && i < fields_.size(); ++i)
-            asRead = fields_[i]->holds(row[i]) || isNull(row[i]);
-        if (asRead) {
-            r->current = std::move(row); // the common case: the row is kept as fetched
-        } else {
-            r->current.reserve(fields_.size());
-            for (size_t i = 0; i < fields_.size(); ++i) {
-                Variant &v = row[static_cast<size_t>(columnOfField_[i])];
-                r->current.push_back(fields_[i]->holds(v) ? std::move(v) : fields_[i]->convert(v));
-            }
-        }
-        if (passesFilter(*r))
-            view_.push_back(r.get());
-        records_.push_back(std::move(r));
+    for (size_t i = from; i < fetched_->size(); ++i) {
+        Record &r = records_.emplace_back();
+        r.fetched = fetched_->at(i);
+        r.slot = static_cast<std::uint32_t>(order_.size());
+        order_.push_back(&r);
+        view_.append(passesFilter(r));
     }
 }
 
 bool TClientDataSet::passesFilter(const Record &record) const
 {
-    if (record.status == RecordStatus::Deleted)
+    if (record.gone || record.status == RecordStatus::Deleted)
         return false;
-    return !filter_ || filter_->matches(record.current[static_cast<size_t>(filter_->fieldIndex())]);
+    return !filter_ || filter_->matches(valueOf(record, static_cast<size_t>(filter_->fieldIndex())));
 }
 
 void TClientDataSet::rebuildView()
 {
-    view_.clear();
-    for (const auto &r : records_)
-        if (passesFilter(*r))
-            view_.push_back(r.get());
+    view_.assign([this](size_t slot) { return passesFilter(*order_[slot]); });
     cursor_ = 0;
     bof_ = true;
     eof_ = view_.empty();
@@ -274,9 +262,14 @@ void TClientDataSet::checkActive() const
         throw EDatabaseError(objectName() + QStringLiteral(": Cannot perform this operation on a closed dataset"));
 }
 
+TClientDataSet::Record *TClientDataSet::recordAt(size_t place) const
+{
+    return order_[view_.slotAt(place)];
+}
+
 TClientDataSet::Record *TClientDataSet::current() const
 {
-    return view_.empty() ? nullptr : view_[static_cast<size_t>(cursor_)];
+    return view_.empty() ? nullptr : recordAt(static_cast<size_t>(cursor_));
 }
 
 void TClientDataSet::First()
@@ -349,25 +342,57 @@ bool TClientDataSet::Locate(const QString &fieldName, const Variant &value)
     const Variant wanted = field->convert(value);
     fetchAll();
     const size_t column = static_cast<size_t>(field->Index());
-    for (size_t i = 0; i < view_.size(); ++i) {
-        if (view_[i]->current[column] == wanted) {
-            cursor_ = static_cast<int>(i);
+    // The rows of the view in their order, each value compared as its field holds it.
+    size_t place = 0;
+    for (size_t slot = 0; slot < order_.size(); ++slot) {
+        if (!view_.contains(slot))
+            continue;
+        if (valueOf(*order_[slot], column) == wanted) {
+            cursor_ = static_cast<int>(place);
             eof_ = bof_ = false;
             notify(TDataEvent::Scroll);
             return true;
         }
+        ++place;
     }
     return false;
 }
 
 // ---- values ---------------------------------------------------------------
 
+Variant TClientDataSet::valueOf(const Record &record, size_t fieldIndex) const
+{
+    if (record.current)
+        return record.current->at(fieldIndex);
+    Variant value = fetched_->value(record.fetched, columnOfField_.at(fieldIndex));
+    const TField &field = *fields_[fieldIndex];
+    return isNull(value) || field.holds(value) ? value : field.convert(value);
+}
+
+Row TClientDataSet::valuesOf(const Record &record) const
+{
+    if (record.current)
+        return *record.current;
+    Row values;
+    values.reserve(fields_.size());
+    for (size_t i = 0; i < fields_.size(); ++i)
+        values.push_back(valueOf(record, i));
+    return values;
+}
+
+Row &TClientDataSet::changedValues(Record &record)
+{
+    if (!record.current)
+        record.current = std::make_unique<Row>(valuesOf(record));
+    return *record.current;
+}
+
 Variant TClientDataSet::fieldValue(int fieldIndex) const
 {
     const Record *r = current();
     if (!Active() || !r)
         return {};
-    return r->current.at(static_cast<size_t>(fieldIndex));
+    return valueOf(*r, static_cast<size_t>(fieldIndex));
 }
 
 void TClientDataSet::setFieldValue(int fieldIndex, const Variant &value)
@@ -377,14 +402,16 @@ void TClientDataSet::setFieldValue(int fieldIndex, const Variant &value)
     TField *field = Fields(fieldIndex);
     if (field->ReadOnly)
         throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field->DisplayName()));
-    current()->current[static_cast<size_t>(fieldIndex)] = value;
+    changedValues(*current()).at(static_cast<size_t>(fieldIndex)) = value;
     modified_ = true;
     notify(TDataEvent::RecordChange);
 }
 
 Variant TClientDataSet::viewValue(int row, int fieldIndex) const
 {
-    return view_.at(static_cast<size_t>(row))->current.at(static_cast<size_t>(fieldIndex));
+    if (row < 0 || static_cast<size_t>(row) >= view_.size())
+        throw std::out_of_range("view row");
+    return valueOf(*recordAt(static_cast<size_t>(row)), static_cast<size_t>(fieldIndex));
 }
 
 // ---- changing rows ----------------------------------------------------------
@@ -420,12 +447,11 @@ void TClientDataSet::CheckBrowseMode()
         Cancel();
 }
 
-size_t TClientDataSet::recordPosition(const Record *record) const
+void TClientDataSet::dropFromView(Record *record)
 {
-    for (size_t i = 0; i < records_.size(); ++i)
-        if (records_[i].get() == record)
-            return i;
-    return records_.size();
+    view_.set(record->slot, false);
+    cursor_ = std::clamp(cursor_, 0, std::max(0, static_cast<int>(view_.size()) - 1));
+    eof_ = view_.empty();
 }
 
 void TClientDataSet::insertAt(bool append)
@@ -436,17 +462,21 @@ void TClientDataSet::insertAt(bool append)
         throw EDatabaseError(objectName() + QStringLiteral(": Cannot modify a read-only dataset"));
     if (append)
         fetchAll();
-    auto record = std::make_unique<Record>();
-    record->current.assign(fields_.size(), Variant{});
-    record->status = RecordStatus::Inserted;
-    Record *r = record.get();
+    Record *r = &records_.emplace_back();
+    r->current = std::make_unique<Row>(fields_.size());
+    r->status = RecordStatus::Inserted;
     if (append || view_.empty()) {
-        records_.push_back(std::move(record));
-        view_.push_back(r);
+        r->slot = static_cast<std::uint32_t>(order_.size());
+        order_.push_back(r);
+        view_.append(true);
         cursor_ = static_cast<int>(view_.size()) - 1;
     } else {
-        records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(recordPosition(current())), std::move(record));
-        view_.insert(view_.begin() + cursor_, r);
+        // Before the current row, which moves one place on.
+        const std::uint32_t at = current()->slot;
+        order_.insert(order_.begin() + at, r);
+        for (size_t slot = at; slot < order_.size(); ++slot)
+            order_[slot]->slot = static_cast<std::uint32_t>(slot);
+        view_.insert(at, true);
     }
     state_ = TDataSetState::dsInsert;
     modified_ = false;
@@ -474,9 +504,9 @@ void TClientDataSet::Edit()
             throw EDatabaseError(objectName() + QStringLiteral(": Cannot modify a read-only dataset"));
     });
     Record *r = current();
-    editBackup_ = r->current;
-    if (r->status == RecordStatus::Unmodified && r->original.empty())
-        r->original = r->current; // the values an update will find the row by
+    editBackup_ = changedValues(*r);
+    if (r->status == RecordStatus::Unmodified && !r->original)
+        r->original = std::make_unique<Row>(editBackup_); // the values an update will find the row by
     state_ = TDataSetState::dsEdit;
     modified_ = false;
     notify(TDataEvent::StateChange);
@@ -485,13 +515,14 @@ void TClientDataSet::Edit()
 void TClientDataSet::postStep()
 {
     Record *r = current();
+    const Row &values = changedValues(*r);
     for (const auto &f : fields_) {
-        if (f->Required && !f->ReadOnly && isNull(r->current[static_cast<size_t>(f->Index())]))
+        if (f->Required && !f->ReadOnly && isNull(values[static_cast<size_t>(f->Index())]))
             throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
     }
     if (state_ == TDataSetState::dsInsert) {
         logChange(r);
-    } else if (r->current != editBackup_) {
+    } else if (values != editBackup_) {
         if (r->status == RecordStatus::Unmodified)
             r->status = RecordStatus::Modified;
         logChange(r);
@@ -511,11 +542,8 @@ void TClientDataSet::Post()
     modified_ = false;
     editBackup_.clear();
     Record *r = current();
-    if (!passesFilter(*r)) {
-        view_.erase(view_.begin() + cursor_);
-        cursor_ = std::clamp(cursor_, 0, std::max(0, static_cast<int>(view_.size()) - 1));
-        eof_ = view_.empty();
-    }
+    if (!passesFilter(*r))
+        dropFromView(r);
     notify(TDataEvent::DataSetChange);
     notify(TDataEvent::StateChange);
 }
@@ -524,13 +552,11 @@ void TClientDataSet::Cancel()
 {
     if (state_ == TDataSetState::dsInsert) {
         Record *r = current();
-        view_.erase(view_.begin() + cursor_);
-        records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(recordPosition(r)));
-        cursor_ = std::clamp(cursor_, 0, std::max(0, static_cast<int>(view_.size()) - 1));
-        eof_ = view_.empty();
+        r->gone = true;
+        dropFromView(r);
         bof_ = view_.empty();
     } else if (state_ == TDataSetState::dsEdit) {
-        current()->current = editBackup_;
+        *current()->current = editBackup_;
     } else {
         return;
     }
@@ -556,22 +582,19 @@ void TClientDataSet::Delete()
         if (ReadOnly)
             throw EDatabaseError(objectName() + QStringLiteral(": Cannot modify a read-only dataset"));
         Record *r = current();
-        view_.erase(view_.begin() + cursor_);
         if (r->status == RecordStatus::Inserted) {
             // Never sent: it leaves the change log and the dataset.
             std::erase(log_, r);
-            records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(recordPosition(r)));
+            r->logged = false;
+            r->gone = true;
         } else {
-            if (r->original.empty())
-                r->original = r->current;
-            else
-                r->current = r->original; // a delete finds the row by the values it was read with
+            if (r->original)
+                r->current = std::move(r->original); // a delete finds the row by the values it was read with
             r->status = RecordStatus::Deleted;
             logChange(r);
         }
+        dropFromView(r);
     });
-    cursor_ = std::clamp(cursor_, 0, std::max(0, static_cast<int>(view_.size()) - 1));
-    eof_ = view_.empty();
     bof_ = view_.empty();
     notify(TDataEvent::DataSetChange);
 }
@@ -598,10 +621,17 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     std::vector<PendingChange> changes;
     changes.reserve(log_.size());
     for (const Record *r : log_) {
-        const TUpdateKind kind = r->status == RecordStatus::Inserted  ? ukInsert
-                                 : r->status == RecordStatus::Deleted ? ukDelete
-                                                                      : ukModify;
-        changes.push_back({kind, r->current, r->original});
+        switch (r->status) {
+        case RecordStatus::Inserted:
+            changes.push_back({ukInsert, *r->current, {}});
+            break;
+        case RecordStatus::Deleted:
+            changes.push_back({ukDelete, {}, valuesOf(*r)});
+            break;
+        default:
+            changes.push_back({ukModify, *r->current, *r->original});
+            break;
+        }
     }
     TDataSetProvider *p = openProvider_ ? openProvider_.data() : provider();
     const ApplyResult result = p->ApplyUpdates(this, names, changes, maxErrors);
@@ -611,7 +641,6 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     for (size_t i : result.stored)
         stored[i] = true;
     std::vector<Record *> pending;
-    std::vector<const Record *> gone;
     for (size_t i = 0; i < log_.size(); ++i) {
         Record *r = log_[i];
         if (!stored[i]) {
@@ -620,18 +649,13 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
         }
         r->logged = false;
         if (r->status == RecordStatus::Deleted) {
-            gone.push_back(r);
+            r->gone = true; // out of the view already
         } else {
-            r->original.clear();
+            r->original.reset();
             r->status = RecordStatus::Unmodified;
         }
     }
     log_ = std::move(pending);
-    if (!gone.empty()) {
-        std::erase_if(records_, [&](const std::unique_ptr<Record> &r) {
-            return std::find(gone.begin(), gone.end(), r.get()) != gone.end();
-        });
-    }
     notify(TDataEvent::DataSetChange);
     return result.errorCount;
 }

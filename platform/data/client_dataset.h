@@ -8,10 +8,14 @@
 #include "fields.h"
 #include "provider.h"
 #include "record_filter.h"
+#include "record_store.h"
+#include "view_index.h"
 
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -100,13 +104,13 @@ public:
 
 private:
     struct Record;
-    enum class RecordStatus { Unmodified, Inserted, Modified, Deleted };
+    enum class RecordStatus : std::uint8_t { Unmodified, Inserted, Modified, Deleted };
 
     TDataSetProvider *provider() const;
     void bindFields(const std::vector<ColumnInfo> &columns);
     void fetchPacket(int count);
     void fetchAll();
-    void addFetched(std::vector<Row> &rows);
+    void addFetched(size_t from);
     void rebuildView();
     bool passesFilter(const Record &record) const;
     void checkActive() const;
@@ -117,18 +121,28 @@ private:
     void setState(TDataSetState state);
     void notify(TDataEvent event);
     Record *current() const;
-    size_t recordPosition(const Record *record) const;
+    Record *recordAt(size_t place) const;
+    // A value of a row: as changed here, or decoded from the record as read
+    // and converted to its field's type.
+    Variant valueOf(const Record &record, size_t fieldIndex) const;
+    Row valuesOf(const Record &record) const;
+    // The row's values as changed here, made from the record as read at the first change.
+    Row &changedValues(Record &record);
+    // The row leaves the view; the cursor stays on the place it was at.
+    void dropFromView(Record *record);
     // Runs one core step of a post, edit or delete under its error event.
     template <class Step> void dispatch(const TDataSetErrorEvent &event, Step step);
     void postStep();
 
     std::vector<std::unique_ptr<TField>> fields_;
     bool persistentFields_ = false;
-    std::vector<int> columnOfField_; // where each field's value comes from in a fetched row
+    std::vector<unsigned> columnOfField_; // where each field's value comes from in a fetched record
 
-    std::vector<std::unique_ptr<Record>> records_; // every row held, deleted ones included
-    std::vector<Record *> view_;                   // the rows the cursor moves over
-    std::vector<Record *> log_;                    // changed rows, in the order of their first change
+    std::unique_ptr<RecordStore> fetched_; // the records as read
+    std::deque<Record> records_;           // every row held, in no order; addresses stay
+    std::vector<Record *> order_;          // the rows in their order, deleted ones included
+    ViewIndex view_;                       // which of them the cursor moves over
+    std::vector<Record *> log_;            // changed rows, in the order of their first change
     int cursor_ = 0;
     bool eof_ = true, bof_ = true;
     bool moreToFetch_ = false;
