@@ -14,12 +14,14 @@ namespace quenlith::bench {
 
 namespace {
 
-FbAttachment attach(Firebird::IMaster *master, const QString &database)
+FbAttachment attach(Firebird::IMaster *master, const QString &database, const Login &login = {})
 {
     FbStatus status(master);
     Firebird::IXpbBuilder *dpb =
         master->getUtilInterface()->getXpbBuilder(status.get(), Firebird::IXpbBuilder::DPB, nullptr, 0);
-    dpb->insertString(status.get(), isc_dpb_user_name, "SYSDBA");
+    dpb->insertString(status.get(), isc_dpb_user_name, login.user.toUtf8().constData());
+    if (!login.password.isEmpty())
+        dpb->insertString(status.get(), isc_dpb_password, login.password.toUtf8().constData());
     dpb->insertInt(status.get(), isc_dpb_sql_dialect, 3);
     Firebird::IProvider *provider = master->getDispatcher();
     FbAttachment a(master, provider->attachDatabase(status.get(), database.toLocal8Bit().constData(),
@@ -46,10 +48,16 @@ double bestOf(int runs, const std::function<double()> &measure)
     return best;
 }
 
-double rawInsertLoop(const QString &database, const QString &table, int rows)
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double rawInsertLoop(const QString &database, const QString &table, int rows, const Login &login)
 {
     Firebird::IMaster *master = LoadFirebirdClient(QStringLiteral("libfbclient.so.2"));
-    FbAttachment attachment = attach(master, database);
+    FbAttachment attachment = attach(master, database, login);
     FbStatus status(master);
     return timed([&] {
         FbTransaction tr(master, attachment->startTransaction(status.get(), 0, nullptr));

@@ -5,16 +5,27 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 namespace quenlith::bench {
 
+// Who the raw side attaches as: SYSDBA without a password on the embedded
+// engine, the test login on a server.
+struct Login {
+    QString user = QStringLiteral("SYSDBA");
+    QString password;
+};
+
 // Inserts `rows` closing-adjustment rows into `table` with one prepared
 // statement in one transaction. Returns the seconds taken.
-double rawInsertLoop(const QString &database, const QString &table, int rows);
+double rawInsertLoop(const QString &database, const QString &table, int rows, const Login &login = {});
 
 // Fetches every row of `sql`, decoding each column into plain values.
 // Returns the seconds taken and puts the row count in `count`.
 double rawFetchAll(const QString &database, const QString &sql, long *count);
+
+// The median and the best of a set of measurements.
+double median(std::vector<double> values);
 
 // Seconds taken by `work`.
 double timed(const std::function<void()> &work);
