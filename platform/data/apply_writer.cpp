@@ -14,8 +14,6 @@ struct ApplyWriter::Prepared {
 ApplyWriter::ApplyWriter(TSQLConnection &connection, const QString &table, const QStringList &fieldNames)
     : connection_(connection), table_(sqlIdentifier(table))
 {
-    // A plain name is kept in capitals; a quoted one as written.
-    catalogName_ = table_ == table ? table.toUpper() : table;
     for (const QString &name : fieldNames)
         columns_.append(sqlIdentifier(name));
     QStringList marks, sets;
@@ -95,10 +93,10 @@ ApplyWriter::Outcome ApplyWriter::write(const PendingChange &change)
             p.params->write(static_cast<unsigned>(i), *params[i]);
         p.statement->execute(status.get(), transaction_.get(), p.metadata.get(), p.params->buffer(), nullptr,
                              nullptr);
-        // An insert of one row of values into a table stores that row or
-        // fails; asking a server how many rows it touched costs a round trip,
-        // so only a view, whose triggers decide, is asked.
-        if (change.kind == ukInsert && targetIsTable())
+        // An insert of one row of values that succeeds has touched that one
+        // row (Firebird counts it so for a table and a view alike); asking a
+        // server for the count would cost a round trip per row.
+        if (change.kind == ukInsert)
             return {};
         const ISC_UINT64 touched = p.statement->getAffectedRecords(status.get());
         if (touched == 0)
@@ -113,32 +111,6 @@ ApplyWriter::Outcome ApplyWriter::write(const PendingChange &change)
     } catch (const EDatabaseError &e) {
         return {false, false, e.Message()};
     }
-}
-
-bool ApplyWriter::targetIsTable()
-{
-    if (targetIsTable_)
-        return *targetIsTable_;
-    Firebird::IMaster *master = connection_.master();
-    FbStatus status(master);
-    try {
-        FbStatement query(master, connection_.attachment()->prepare(
-                                      status.get(), transaction_.get(), 0,
-                                      "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = ? "
-                                      "and RDB$VIEW_BLR is null",
-                                      3, Firebird::IStatement::PREPARE_PREFETCH_METADATA));
-        FbMetadata inMeta(master, query->getInputMetadata(status.get()));
-        FbMetadata outMeta(master, query->getOutputMetadata(status.get()));
-        FbMessage name(master, inMeta.get()), count(master, outMeta.get());
-        name.write(0, catalogName_);
-        query->execute(status.get(), transaction_.get(), inMeta.get(), name.buffer(), outMeta.get(), count.buffer());
-        targetIsTable_ = variantAsWhole(count.read(0)).value_or(0) == 1;
-    } catch (const Firebird::FbException &) {
-        targetIsTable_ = false; // not known: every insert is counted
-    } catch (const EDatabaseError &) {
-        targetIsTable_ = false;
-    }
-    return *targetIsTable_;
 }
 
 void ApplyWriter::commit()

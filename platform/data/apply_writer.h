@@ -7,7 +7,6 @@
 
 #include <QHash>
 #include <memory>
-#include <optional>
 
 namespace quenlith {
 
@@ -33,12 +32,8 @@ private:
     Prepared &prepare(const QString &sql);
     // The statement of a change and the values of its parameters, in order.
     QString statementFor(const PendingChange &change, std::vector<const Variant *> &params) const;
-    // Whether the target is a table of the database rather than a view.
-    bool targetIsTable();
 
     TSQLConnection &connection_;
-    QString catalogName_; // the name as the database's catalog holds it
-    std::optional<bool> targetIsTable_;
     QString table_;
     QStringList columns_; // as they go into SQL text
     QString insertSql_, updateSql_, deleteSql_;
