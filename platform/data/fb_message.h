@@ -36,6 +36,9 @@ public:
     // its buffer). Raises EDatabaseError when the value cannot be held.
     Variant read(const unsigned char *record, unsigned i) const;
     unsigned length() const { return static_cast<unsigned>(buffer_.size()); }
+    // Where column i's value and its null flag lie in the buffer.
+    unsigned offset(unsigned i) const { return offsets_[i]; }
+    unsigned nullOffset(unsigned i) const { return nullOffsets_[i]; }
     // Writes a value into parameter i, converted to the parameter's type.
     // Raises EDatabaseError when the value does not fit the parameter.
     void write(unsigned i, const Variant &value);
