@@ -46,8 +46,12 @@ SQL
 peak_after_f5() {
   QUENLITH_REGISTRY="$work/registry.reg" QUENLITH_DATABASE="$work/$1.fdb" QUENLITH_USER=SYSDBA \
     xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-      /usr/bin/time -f "%M" -o "$1" "$2" & pid=$!
-      win=$(xdotool search --sync --name "^Quenlith$" | head -n 1)
+      /usr/bin/time -f "%M" -o "$1" timeout 300 "$2" & pid=$!
+      win=
+      for _ in $(seq 1 300); do
+        win=$(xdotool search --name "^Quenlith$" 2>/dev/null | head -n 1) && [ -n "$win" ] && break
+        sleep 0.1
+      done
       xdotool key --window "$win" F5
       xdotool key --window "$win" Escape
       wait "$pid"

@@ -5,16 +5,34 @@
 
 namespace quenlith {
 
-// A row held: the record as read (none for a row inserted here), its values
-// once changed here, and the values an update or delete finds it by.
+// A row changed or inserted here: the record as read (none for a row
+// inserted here), its values once changed, and the values an update or
+// delete finds it by.
 struct TClientDataSet::Record {
     const unsigned char *fetched = nullptr;
     std::unique_ptr<Row> current;  // none: the values are those of the record as read
     std::unique_ptr<Row> original; // as read or last applied, kept once the row is changed; none: same as current
-    std::uint32_t slot = 0;        // its place in order_
     RecordStatus status = RecordStatus::Unmodified;
     bool logged = false;
     bool gone = false; // no longer held: cancelled, or its deletion stored
+};
+
+// One word per row held: a fetched record as read (an even address), or a
+// Record of the row's own (its address with the lowest bit set).
+class TClientDataSet::RowRef {
+public:
+    static RowRef fetched(const unsigned char *record) { return RowRef(reinterpret_cast<std::uintptr_t>(record)); }
+    static RowRef own(Record *record) { return RowRef(reinterpret_cast<std::uintptr_t>(record) | 1u); }
+    Record *record() const { return word_ & 1u ? reinterpret_cast<Record *>(word_ & ~std::uintptr_t{1}) : nullptr; }
+    const unsigned char *fetchedRecord() const
+    {
+        const Record *r = record();
+        return r ? r->fetched : reinterpret_cast<const unsigned char *>(word_);
+    }
+
+private:
+    explicit RowRef(std::uintptr_t word) : word_(word) {}
+    std::uintptr_t word_;
 };
 
 namespace {
@@ -137,7 +155,7 @@ void TClientDataSet::Open()
         p->CloseData();
         openProvider_ = nullptr;
         view_.clear();
-        order_.clear();
+        rows_.clear();
         records_.clear();
         fetched_.reset();
         filter_.reset();
@@ -162,7 +180,7 @@ void TClientDataSet::Close()
     editBackup_.clear();
     log_.clear();
     view_.clear();
-    order_.clear();
+    rows_.clear();
     records_.clear();
     fetched_.reset();
     filter_.reset();
@@ -184,32 +202,26 @@ void TClientDataSet::fetchPacket(int count)
         return;
     const size_t from = fetched_->size();
     moreToFetch_ = !openProvider_->GetRecords(count, *fetched_);
-    addFetched(from);
+    rows_.reserve(fetched_->size());
+    for (size_t i = from; i < fetched_->size(); ++i) {
+        const RowRef row = RowRef::fetched(fetched_->at(i));
+        rows_.push_back(row);
+        view_.append(passesFilter(row));
+    }
 }
 
 void TClientDataSet::fetchAll() { fetchPacket(-1); }
 
-void TClientDataSet::addFetched(size_t from)
+bool TClientDataSet::passesFilter(RowRef row) const
 {
-    for (size_t i = from; i < fetched_->size(); ++i) {
-        Record &r = records_.emplace_back();
-        r.fetched = fetched_->at(i);
-        r.slot = static_cast<std::uint32_t>(order_.size());
-        order_.push_back(&r);
-        view_.append(passesFilter(r));
-    }
-}
-
-bool TClientDataSet::passesFilter(const Record &record) const
-{
-    if (record.gone || record.status == RecordStatus::Deleted)
+    if (const Record *r = row.record(); r && (r->gone || r->status == RecordStatus::Deleted))
         return false;
-    return !filter_ || filter_->matches(valueOf(record, static_cast<size_t>(filter_->fieldIndex())));
+    return !filter_ || filter_->matches(valueOf(row, static_cast<size_t>(filter_->fieldIndex())));
 }
 
 void TClientDataSet::rebuildView()
 {
-    view_.assign([this](size_t slot) { return passesFilter(*order_[slot]); });
+    view_.assign([this](size_t slot) { return passesFilter(rows_[slot]); });
     cursor_ = 0;
     bof_ = true;
     eof_ = view_.empty();
@@ -262,14 +274,15 @@ void TClientDataSet::checkActive() const
         throw EDatabaseError(objectName() + QStringLiteral(": Cannot perform this operation on a closed dataset"));
 }
 
-TClientDataSet::Record *TClientDataSet::recordAt(size_t place) const
+TClientDataSet::Record *TClientDataSet::current()
 {
-    return order_[view_.slotAt(place)];
-}
-
-TClientDataSet::Record *TClientDataSet::current() const
-{
-    return view_.empty() ? nullptr : recordAt(static_cast<size_t>(cursor_));
+    const size_t slot = currentSlot();
+    if (Record *r = rows_[slot].record())
+        return r;
+    Record *r = &records_.emplace_back();
+    r->fetched = rows_[slot].fetchedRecord();
+    rows_[slot] = RowRef::own(r);
+    return r;
 }
 
 void TClientDataSet::First()
@@ -344,10 +357,10 @@ bool TClientDataSet::Locate(const QString &fieldName, const Variant &value)
     const size_t column = static_cast<size_t>(field->Index());
     // The rows of the view in their order, each value compared as its field holds it.
     size_t place = 0;
-    for (size_t slot = 0; slot < order_.size(); ++slot) {
+    for (size_t slot = 0; slot < rows_.size(); ++slot) {
         if (!view_.contains(slot))
             continue;
-        if (valueOf(*order_[slot], column) == wanted) {
+        if (valueOf(rows_[slot], column) == wanted) {
             cursor_ = static_cast<int>(place);
             eof_ = bof_ = false;
             notify(TDataEvent::Scroll);
@@ -360,39 +373,38 @@ bool TClientDataSet::Locate(const QString &fieldName, const Variant &value)
 
 // ---- values ---------------------------------------------------------------
 
-Variant TClientDataSet::valueOf(const Record &record, size_t fieldIndex) const
+Variant TClientDataSet::valueOf(RowRef row, size_t fieldIndex) const
 {
-    if (record.current)
-        return record.current->at(fieldIndex);
-    Variant value = fetched_->value(record.fetched, columnOfField_.at(fieldIndex));
+    if (const Record *r = row.record(); r && r->current)
+        return r->current->at(fieldIndex);
+    Variant value = fetched_->value(row.fetchedRecord(), columnOfField_.at(fieldIndex));
     const TField &field = *fields_[fieldIndex];
     return isNull(value) || field.holds(value) ? value : field.convert(value);
 }
 
-Row TClientDataSet::valuesOf(const Record &record) const
+Row TClientDataSet::valuesOf(RowRef row) const
 {
-    if (record.current)
-        return *record.current;
+    if (const Record *r = row.record(); r && r->current)
+        return *r->current;
     Row values;
     values.reserve(fields_.size());
     for (size_t i = 0; i < fields_.size(); ++i)
-        values.push_back(valueOf(record, i));
+        values.push_back(valueOf(row, i));
     return values;
 }
 
 Row &TClientDataSet::changedValues(Record &record)
 {
     if (!record.current)
-        record.current = std::make_unique<Row>(valuesOf(record));
+        record.current = std::make_unique<Row>(valuesOf(RowRef::own(&record)));
     return *record.current;
 }
 
 Variant TClientDataSet::fieldValue(int fieldIndex) const
 {
-    const Record *r = current();
-    if (!Active() || !r)
+    if (!Active() || view_.empty())
         return {};
-    return valueOf(*r, static_cast<size_t>(fieldIndex));
+    return valueOf(rows_[currentSlot()], static_cast<size_t>(fieldIndex));
 }
 
 void TClientDataSet::setFieldValue(int fieldIndex, const Variant &value)
@@ -411,7 +423,7 @@ Variant TClientDataSet::viewValue(int row, int fieldIndex) const
 {
     if (row < 0 || static_cast<size_t>(row) >= view_.size())
         throw std::out_of_range("view row");
-    return valueOf(*recordAt(static_cast<size_t>(row)), static_cast<size_t>(fieldIndex));
+    return valueOf(rows_[view_.slotAt(static_cast<size_t>(row))], static_cast<size_t>(fieldIndex));
 }
 
 // ---- changing rows ----------------------------------------------------------
@@ -447,9 +459,9 @@ void TClientDataSet::CheckBrowseMode()
         Cancel();
 }
 
-void TClientDataSet::dropFromView(Record *record)
+void TClientDataSet::dropCurrentFromView()
 {
-    view_.set(record->slot, false);
+    view_.set(currentSlot(), false);
     cursor_ = std::clamp(cursor_, 0, std::max(0, static_cast<int>(view_.size()) - 1));
     eof_ = view_.empty();
 }
@@ -466,16 +478,13 @@ void TClientDataSet::insertAt(bool append)
     r->current = std::make_unique<Row>(fields_.size());
     r->status = RecordStatus::Inserted;
     if (append || view_.empty()) {
-        r->slot = static_cast<std::uint32_t>(order_.size());
-        order_.push_back(r);
+        rows_.push_back(RowRef::own(r));
         view_.append(true);
         cursor_ = static_cast<int>(view_.size()) - 1;
     } else {
         // Before the current row, which moves one place on.
-        const std::uint32_t at = current()->slot;
-        order_.insert(order_.begin() + at, r);
-        for (size_t slot = at; slot < order_.size(); ++slot)
-            order_[slot]->slot = static_cast<std::uint32_t>(slot);
+        const size_t at = currentSlot();
+        rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), RowRef::own(r));
         view_.insert(at, true);
     }
     state_ = TDataSetState::dsInsert;
@@ -541,9 +550,8 @@ void TClientDataSet::Post()
     state_ = TDataSetState::dsBrowse;
     modified_ = false;
     editBackup_.clear();
-    Record *r = current();
-    if (!passesFilter(*r))
-        dropFromView(r);
+    if (!passesFilter(rows_[currentSlot()]))
+        dropCurrentFromView();
     notify(TDataEvent::DataSetChange);
     notify(TDataEvent::StateChange);
 }
@@ -551,9 +559,8 @@ void TClientDataSet::Post()
 void TClientDataSet::Cancel()
 {
     if (state_ == TDataSetState::dsInsert) {
-        Record *r = current();
-        r->gone = true;
-        dropFromView(r);
+        current()->gone = true;
+        dropCurrentFromView();
         bof_ = view_.empty();
     } else if (state_ == TDataSetState::dsEdit) {
         *current()->current = editBackup_;
@@ -593,7 +600,7 @@ void TClientDataSet::Delete()
             r->status = RecordStatus::Deleted;
             logChange(r);
         }
-        dropFromView(r);
+        dropCurrentFromView();
     });
     bof_ = view_.empty();
     notify(TDataEvent::DataSetChange);
@@ -620,13 +627,13 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
         names.append(f->FieldName);
     std::vector<PendingChange> changes;
     changes.reserve(log_.size());
-    for (const Record *r : log_) {
+    for (Record *r : log_) {
         switch (r->status) {
         case RecordStatus::Inserted:
             changes.push_back({ukInsert, *r->current, {}});
             break;
         case RecordStatus::Deleted:
-            changes.push_back({ukDelete, {}, valuesOf(*r)});
+            changes.push_back({ukDelete, {}, valuesOf(RowRef::own(r))});
             break;
         default:
             changes.push_back({ukModify, *r->current, *r->original});

@@ -104,32 +104,32 @@ public:
 
 private:
     struct Record;
+    class RowRef;
     enum class RecordStatus : std::uint8_t { Unmodified, Inserted, Modified, Deleted };
 
     TDataSetProvider *provider() const;
     void bindFields(const std::vector<ColumnInfo> &columns);
     void fetchPacket(int count);
     void fetchAll();
-    void addFetched(size_t from);
     void rebuildView();
-    bool passesFilter(const Record &record) const;
+    bool passesFilter(RowRef row) const;
     void checkActive() const;
     // Leaves edit or insert state: posts a modified row, cancels an unchanged one.
     void CheckBrowseMode();
     void insertAt(bool append);
     void logChange(Record *record);
-    void setState(TDataSetState state);
     void notify(TDataEvent event);
-    Record *current() const;
-    Record *recordAt(size_t place) const;
+    size_t currentSlot() const { return view_.slotAt(static_cast<size_t>(cursor_)); }
+    // The current row as one that can be changed.
+    Record *current();
     // A value of a row: as changed here, or decoded from the record as read
     // and converted to its field's type.
-    Variant valueOf(const Record &record, size_t fieldIndex) const;
-    Row valuesOf(const Record &record) const;
+    Variant valueOf(RowRef row, size_t fieldIndex) const;
+    Row valuesOf(RowRef row) const;
     // The row's values as changed here, made from the record as read at the first change.
     Row &changedValues(Record &record);
-    // The row leaves the view; the cursor stays on the place it was at.
-    void dropFromView(Record *record);
+    // The current row leaves the view; the cursor stays on the place it was at.
+    void dropCurrentFromView();
     // Runs one core step of a post, edit or delete under its error event.
     template <class Step> void dispatch(const TDataSetErrorEvent &event, Step step);
     void postStep();
@@ -138,11 +138,13 @@ private:
     bool persistentFields_ = false;
     std::vector<unsigned> columnOfField_; // where each field's value comes from in a fetched record
 
-    std::unique_ptr<RecordStore> fetched_; // the records as read
-    std::deque<Record> records_;           // every row held, in no order; addresses stay
-    std::vector<Record *> order_;          // the rows in their order, deleted ones included
-    ViewIndex view_;                       // which of them the cursor moves over
-    std::vector<Record *> log_;            // changed rows, in the order of their first change
+    // The rows held, in their order: each is a fetched record as read, or,
+    // once changed here or inserted, a Record of its own.
+    std::unique_ptr<RecordStore> fetched_;
+    std::vector<RowRef> rows_;
+    std::deque<Record> records_; // the rows changed or inserted here; addresses stay
+    ViewIndex view_;             // which rows the cursor moves over
+    std::vector<Record *> log_;  // changed rows, in the order of their first change
     int cursor_ = 0;
     bool eof_ = true, bof_ = true;
     bool moreToFetch_ = false;

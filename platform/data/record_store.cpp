@@ -28,7 +28,7 @@ RecordStore::RecordStore(std::shared_ptr<const FbMessage> layout) : layout_(std:
         varying_.push_back(varying);
         at += sizes_.back();
     }
-    length_ = std::max<size_t>(1, at);
+    length_ = std::max<size_t>(2, (at + 1) & ~size_t{1}); // records at even addresses, as their holders expect
     perBlock_ = std::max<size_t>(1, kBlockBytes / length_);
     message_.assign(layout_->length(), 0); // every null flag clear: a null never reaches it
 }

@@ -21,8 +21,8 @@ public:
     const std::vector<ColumnInfo> &columns() const { return layout_->columns(); }
     size_t size() const { return count_; }
 
-    // Packs one record from a message buffer; the packed record's address
-    // stays the same while the store lives.
+    // Packs one record from a message buffer; the packed record's address,
+    // always even, stays the same while the store lives.
     const unsigned char *append(const unsigned char *message);
     const unsigned char *at(size_t i) const;
 
