@@ -29,7 +29,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     const qsizetype at = args.indexOf(QStringLiteral("--rows"));
     const int rows = at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : 100000;
-    constexpr int kRuns = 5;
+    constexpr int kRuns = 7;
 
     InstallFixture install;
     const QString path = install.addCompany(QStringLiteral("0001"), true);
@@ -66,6 +66,7 @@ int main(int argc, char **argv)
                 "%d warm runs each\n",
                 rows, bestRaw, bench::median(raw), bestOurs, bench::median(ours), shown, kRuns);
     std::printf("seconds per row: raw %.3g, F5 %.3g\n", bestRaw / rows, bestOurs / rows);
+    std::printf("ours_seconds=%.6f\n", bestOurs);
     std::printf("ratio=%.2f\n", bestOurs / bestRaw);
     return 0;
 }

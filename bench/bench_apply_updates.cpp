@@ -24,7 +24,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const bool server = app.arguments().contains(QStringLiteral("--server"));
     constexpr int kRows = 10000;
-    constexpr int kRuns = 5;
+    constexpr int kRuns = 7;
 
     bench::Login login;
     QString prefix;

@@ -23,7 +23,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     const qsizetype at = args.indexOf(QStringLiteral("--rows"));
     const int rows = at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : 100000;
-    constexpr int kRuns = 5;
+    constexpr int kRuns = 7;
     CompanyFixture company;
     {
         auto c = company.connect();
@@ -62,6 +62,7 @@ int main(int argc, char **argv)
     std::printf("%ld rows: raw fetch best %.3f s (median %.3f); filtered open best %.3f s (median %.3f), %d rows shown\n",
                 count, bestRaw, bench::median(raw), bestOurs, bench::median(ours), shown);
     std::printf("seconds per row: raw %.3g, filtered open %.3g\n", bestRaw / rows, bestOurs / rows);
+    std::printf("ours_seconds=%.6f\n", bestOurs);
     std::printf("ratio=%.2f\n", bestOurs / bestRaw);
     return 0;
 }

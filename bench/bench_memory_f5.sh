@@ -42,8 +42,22 @@ commit;
 SQL
 }
 
-# Peak resident set (KiB) of the program pressed F5 then Esc on company `$1`.
+# Peak resident set (KiB) of the program pressed F5 then Esc on company `$1`;
+# a display that could not be had, or a program that did not end well, is
+# tried again.
 peak_after_f5() {
+  for _ in 1 2 3; do
+    rm -f "$work/peak-$1"
+    if one_run "$1" && grep -q '^[0-9]*$' <(tail -n 1 "$work/peak-$1") && [ "$(wc -l < "$work/peak-$1")" = 1 ]; then
+      tail -n 1 "$work/peak-$1"
+      return 0
+    fi
+  done
+  echo "bench_memory_f5: the program did not run to its end on Xvfb" >&2
+  exit 1
+}
+
+one_run() {
   QUENLITH_REGISTRY="$work/registry.reg" QUENLITH_DATABASE="$work/$1.fdb" QUENLITH_USER=SYSDBA \
     xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
       /usr/bin/time -f "%M" -o "$1" timeout 300 "$2" & pid=$!
@@ -56,7 +70,6 @@ peak_after_f5() {
       xdotool key --window "$win" Escape
       wait "$pid"
     ' x "$work/peak-$1" "$build/app/quenlith" >/dev/null 2>&1
-  tail -n 1 "$work/peak-$1"
 }
 
 company 0

@@ -95,4 +95,5 @@ left=$(isql-fb -q -user SYSDBA "$work/a/datos/0001/teravon.fdb" <<<"set heading 
 awk -v o="$best_ours" -v i="$best_isql" -v n="$rows" -v t="$today" -v r="$runs" -v left="$left" 'BEGIN {
   printf "%d adjustment rows, %d of them today (%s today after the run); best of %d runs\n", n, t, left, r
   printf "unattended run: %.3f s; isql-fb, same SQL work: %.3f s\n", o, i
+  printf "ours_seconds=%.6f\n", o
   printf "ratio=%.2f\n", o / i }'

@@ -31,6 +31,16 @@ FbAttachment attach(Firebird::IMaster *master, const QString &database, const Lo
     return a;
 }
 
+// The transactions the program's connection starts with its settings: read
+// committed, record version, waiting on locks.
+FbTransaction startTransaction(Firebird::IMaster *master, FbAttachment &attachment)
+{
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                                        isc_tpb_wait};
+    FbStatus status(master);
+    return FbTransaction(master, attachment->startTransaction(status.get(), sizeof tpb, tpb));
+}
+
 } // namespace
 
 double timed(const std::function<void()> &work)
@@ -60,7 +70,7 @@ double rawInsertLoop(const QString &database, const QString &table, int rows, co
     FbAttachment attachment = attach(master, database, login);
     FbStatus status(master);
     return timed([&] {
-        FbTransaction tr(master, attachment->startTransaction(status.get(), 0, nullptr));
+        FbTransaction tr = startTransaction(master, attachment);
         const QByteArray sql = QStringLiteral("INSERT INTO %1 (AJCI_ID, AJCI_FECINI, AJCI_FECFIN, AJCI_PORC, "
                                               "AJCI_FACTOR, AJCI_PREFNO) VALUES (?, ?, ?, ?, ?, ?)")
                                    .arg(table)
@@ -104,7 +114,7 @@ double rawFetchAll(const QString &database, const QString &sql, long *count)
     FbAttachment attachment = attach(master, database);
     FbStatus status(master);
     return timed([&] {
-        FbTransaction tr(master, attachment->startTransaction(status.get(), 0, nullptr));
+        FbTransaction tr = startTransaction(master, attachment);
         FbStatement st(master, attachment->prepare(status.get(), tr.get(), 0, sql.toLatin1().constData(), 3,
                                                    Firebird::IStatement::PREPARE_PREFETCH_METADATA));
         FbMetadata meta(master, st->getOutputMetadata(status.get()));

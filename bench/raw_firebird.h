@@ -1,6 +1,7 @@
 #pragma once
 // The baseline of the benchmarks: Firebird's client interfaces used directly,
-// the way a hand-written loop would, with no layer of ours in between.
+// the way a hand-written loop would, with no layer of ours in between, in
+// transactions of the kind the program's connection starts.
 
 #include <QString>
 #include <chrono>

@@ -202,7 +202,6 @@ void TClientDataSet::fetchPacket(int count)
         return;
     const size_t from = fetched_->size();
     moreToFetch_ = !openProvider_->GetRecords(count, *fetched_);
-    rows_.reserve(fetched_->size());
     for (size_t i = from; i < fetched_->size(); ++i) {
         const RowRef row = RowRef::fetched(fetched_->at(i));
         rows_.push_back(row);

@@ -141,7 +141,7 @@ private:
     // The rows held, in their order: each is a fetched record as read, or,
     // once changed here or inserted, a Record of its own.
     std::unique_ptr<RecordStore> fetched_;
-    std::vector<RowRef> rows_;
+    std::deque<RowRef> rows_;
     std::deque<Record> records_; // the rows changed or inserted here; addresses stay
     ViewIndex view_;             // which rows the cursor moves over
     std::vector<Record *> log_;  // changed rows, in the order of their first change

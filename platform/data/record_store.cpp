@@ -20,53 +20,69 @@ RecordStore::RecordStore(std::shared_ptr<const FbMessage> layout) : layout_(std:
 {
     const std::vector<ColumnInfo> &columns = layout_->columns();
     nullBytes_ = (columns.size() + 7) / 8;
-    size_t at = nullBytes_;
+    size_t longest = nullBytes_;
     for (const ColumnInfo &c : columns) {
         const bool varying = c.sqlType == SQL_VARYING;
-        packedOffsets_.push_back(static_cast<unsigned>(at));
         sizes_.push_back(c.length + (varying ? 2 : 0));
         varying_.push_back(varying);
-        at += sizes_.back();
+        longest += sizes_.back();
     }
-    length_ = std::max<size_t>(2, (at + 1) & ~size_t{1}); // records at even addresses, as their holders expect
-    perBlock_ = std::max<size_t>(1, kBlockBytes / length_);
+    blockBytes_ = std::max(kBlockBytes, longest + 2);
     message_.assign(layout_->length(), 0); // every null flag clear: a null never reaches it
+}
+
+size_t RecordStore::packedSize(unsigned i, const unsigned char *value) const
+{
+    return varying_[i] ? std::min<size_t>(2u + varyingLength(value), sizes_[i]) : sizes_[i];
 }
 
 const unsigned char *RecordStore::append(const unsigned char *message)
 {
-    const size_t inBlock = count_ % perBlock_;
-    if (inBlock == 0)
-        blocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(perBlock_ * length_));
-    unsigned char *record = blocks_.back().get() + inBlock * length_;
+    size_t longest = nullBytes_;
+    for (unsigned i = 0; i < sizes_.size(); ++i)
+        longest += sizes_[i];
+    if (blocks_.empty() || used_ + longest > blockBytes_) {
+        blocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(blockBytes_));
+        blockFirst_.push_back(offsets_.size());
+        used_ = 0;
+    }
+    unsigned char *record = blocks_.back().get() + used_;
     std::memset(record, 0, nullBytes_);
-    for (unsigned i = 0; i < packedOffsets_.size(); ++i) {
-        short isNull;
-        std::memcpy(&isNull, message + layout_->nullOffset(i), sizeof isNull);
-        if (isNull) {
+    size_t at = nullBytes_;
+    for (unsigned i = 0; i < sizes_.size(); ++i) {
+        short null;
+        std::memcpy(&null, message + layout_->nullOffset(i), sizeof null);
+        if (null) {
             record[i / 8] |= static_cast<unsigned char>(1u << (i % 8));
             continue;
         }
         const unsigned char *value = message + layout_->offset(i);
-        const size_t bytes = varying_[i] ? std::min<size_t>(2u + varyingLength(value), sizes_[i]) : sizes_[i];
-        std::memcpy(record + packedOffsets_[i], value, bytes);
+        const size_t bytes = packedSize(i, value);
+        std::memcpy(record + at, value, bytes);
+        at += bytes;
     }
-    ++count_;
+    offsets_.push_back(static_cast<std::uint32_t>(used_));
+    used_ += (at + 1) & ~size_t{1}; // the next record at an even address too
     return record;
 }
 
 const unsigned char *RecordStore::at(size_t i) const
 {
-    return blocks_[i / perBlock_].get() + (i % perBlock_) * length_;
+    const size_t block = static_cast<size_t>(std::upper_bound(blockFirst_.begin(), blockFirst_.end(), i) -
+                                             blockFirst_.begin()) - 1;
+    return blocks_[block].get() + offsets_[i];
 }
 
 Variant RecordStore::value(const unsigned char *record, unsigned column) const
 {
-    if (record[column / 8] & (1u << (column % 8)))
+    if (isNull(record, column))
         return {};
-    const unsigned char *value = record + packedOffsets_[column];
-    const size_t bytes = varying_[column] ? std::min<size_t>(2u + varyingLength(value), sizes_[column]) : sizes_[column];
-    std::memcpy(message_.data() + layout_->offset(column), value, bytes);
+    const unsigned char *value = record + nullBytes_;
+    for (unsigned i = 0; i < column; ++i) {
+        if (!isNull(record, i))
+            value += packedSize(i, value);
+    }
+    std::memcpy(message_.data() + layout_->offset(column), value, packedSize(column, value));
     return layout_->read(message_.data(), column);
 }
 

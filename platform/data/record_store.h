@@ -1,13 +1,14 @@
 #pragma once
 // Rows as the server sent them, held compactly: each fetched record is packed
-// into large blocks (a bit per null, then each column's bytes as the server
-// wrote them, without the message's alignment), and a value is decoded only
-// when it is read. A value that cannot be held (out of range) fails its
-// reading, never the fetch.
+// into large blocks (a bit per null, then the bytes of each column that is
+// not null as the server wrote them, a text of varying length only as long as
+// it is), and a value is decoded only when it is read. A value that cannot be
+// held (out of range) fails its reading, never the fetch.
 
 #include "fb_message.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,7 @@ public:
     explicit RecordStore(std::shared_ptr<const FbMessage> layout);
 
     const std::vector<ColumnInfo> &columns() const { return layout_->columns(); }
-    size_t size() const { return count_; }
+    size_t size() const { return offsets_.size(); }
 
     // Packs one record from a message buffer; the packed record's address,
     // always even, stays the same while the store lives.
@@ -30,15 +31,22 @@ public:
     Variant value(const unsigned char *record, unsigned column) const;
 
 private:
+    bool isNull(const unsigned char *record, unsigned column) const
+    {
+        return record[column / 8] & (1u << (column % 8));
+    }
+    // The bytes column i takes in a packed record, its value starting at `value`.
+    size_t packedSize(unsigned i, const unsigned char *value) const;
+
     std::shared_ptr<const FbMessage> layout_;
-    std::vector<unsigned> packedOffsets_; // where each column's bytes lie in a packed record
-    std::vector<unsigned> sizes_;         // each column's bytes (a text of varying length: its length word and bytes)
+    std::vector<unsigned> sizes_; // each column's bytes at most (a text of varying length: its length word and bytes)
     std::vector<bool> varying_;
     size_t nullBytes_;
-    size_t length_;   // bytes per packed record
-    size_t perBlock_; // records per block
+    size_t blockBytes_;
     std::vector<std::unique_ptr<unsigned char[]>> blocks_;
-    size_t count_ = 0;
+    std::vector<size_t> blockFirst_;     // the index of each block's first record
+    std::vector<std::uint32_t> offsets_; // each record's place in its block
+    size_t used_ = 0;                    // bytes used in the last block
     mutable std::vector<unsigned char> message_; // a value is decoded from here, laid out as the message
 };
 
