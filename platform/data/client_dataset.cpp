@@ -354,18 +354,15 @@ bool TClientDataSet::Locate(const QString &fieldName, const Variant &value)
     const Variant wanted = field->convert(value);
     fetchAll();
     const size_t column = static_cast<size_t>(field->Index());
-    // The rows of the view in their order, each value compared as its field holds it.
-    size_t place = 0;
-    for (size_t slot = 0; slot < rows_.size(); ++slot) {
-        if (!view_.contains(slot))
-            continue;
-        if (valueOf(rows_[slot], column) == wanted) {
+    // The rows of the view in their order, each value compared as its field
+    // holds it: the view's own rows only, however many the dataset holds.
+    for (size_t place = 0; place < view_.size(); ++place) {
+        if (valueOf(rows_[view_.slotAt(place)], column) == wanted) {
             cursor_ = static_cast<int>(place);
             eof_ = bof_ = false;
             notify(TDataEvent::Scroll);
             return true;
         }
-        ++place;
     }
     return false;
 }
