@@ -53,15 +53,9 @@ int main(int argc, char **argv)
         return seconds; // closing the window drops the seeding
     };
 
-    rawRun();
-    f5Run();
-    std::vector<double> raw, ours;
-    for (int run = 0; run < kRuns; ++run) {
-        raw.push_back(rawRun());
-        ours.push_back(f5Run());
-    }
-    const double bestRaw = *std::min_element(raw.begin(), raw.end());
-    const double bestOurs = *std::min_element(ours.begin(), ours.end());
+    const auto [raw, ours] = bench::alternate(kRuns, rawRun, f5Run);
+    const double bestRaw = bench::best(raw);
+    const double bestOurs = bench::best(ours);
     std::printf("%d rows: raw fetch best %.3f s (median %.3f); F5 seeding best %.3f s (median %.3f), %d rows shown; "
                 "%d warm runs each\n",
                 rows, bestRaw, bench::median(raw), bestOurs, bench::median(ours), shown, kRuns);

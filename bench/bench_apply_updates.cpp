@@ -2,8 +2,8 @@
 // one transaction: the raw side prepares one INSERT of the six columns and
 // executes it once per row with the same values, then commits, which is the
 // database work an apply of 10,000 new rows does. Each run of each side starts
-// on a fresh company database, attached beforehand; the best of the same
-// number of runs is compared. With --server both go through the Firebird
+// on a fresh company database, attached beforehand; after one untimed run of
+// each, the runs alternate and the best of the same number is compared. With --server both go through the Firebird
 // server on 127.0.0.1 (login from QUENLITH_TEST_USER / QUENLITH_TEST_PASSWORD),
 // else through the embedded engine.
 // Prints the throughput ratio (raw time / ApplyUpdates time) last, as ratio=N.NN.
@@ -37,13 +37,13 @@ int main(int argc, char **argv)
         prefix = QStringLiteral("localhost:");
     }
 
-    std::vector<double> raw, ours;
-    for (int run = 0; run < kRuns; ++run) {
-        {
+    const auto [raw, ours] = bench::alternate(
+        kRuns,
+        [&] {
             CompanyFixture company;
-            raw.push_back(bench::rawInsertLoop(prefix + company.path(), QStringLiteral("AJUSTE_CIERRE"), kRows, login));
-        }
-        {
+            return bench::rawInsertLoop(prefix + company.path(), QStringLiteral("AJUSTE_CIERRE"), kRows, login);
+        },
+        [&] {
             CompanyFixture company;
             TSQLConnection c;
             configureConnection(c, prefix + company.path(), login.user, login.password);
@@ -51,11 +51,10 @@ int main(int argc, char **argv)
             path.data->Open();
             for (int i = 0; i < kRows; ++i)
                 path.addRow(0, QDate(2026, 12, 14), QDate(2026, 12, 31), (i % 50) * 10000, 8000);
-            ours.push_back(bench::timed([&] { path.data->ApplyUpdates(0); }));
-        }
-    }
-    const double bestRaw = *std::min_element(raw.begin(), raw.end());
-    const double bestOurs = *std::min_element(ours.begin(), ours.end());
+            return bench::timed([&] { path.data->ApplyUpdates(0); });
+        });
+    const double bestRaw = bench::best(raw);
+    const double bestOurs = bench::best(ours);
     std::printf("%s: raw insert loop best %.3f s (median %.3f), ApplyUpdates best %.3f s (median %.3f), %d rows, %d runs\n",
                 server ? "server on 127.0.0.1" : "embedded", bestRaw, bench::median(raw), bestOurs,
                 bench::median(ours), kRows, kRuns);

@@ -50,15 +50,9 @@ int main(int argc, char **argv)
             shown = path.data->RecordCount();
         });
     };
-    rawRun();
-    ourRun();
-    std::vector<double> raw, ours;
-    for (int run = 0; run < kRuns; ++run) {
-        raw.push_back(rawRun());
-        ours.push_back(ourRun());
-    }
-    const double bestRaw = *std::min_element(raw.begin(), raw.end());
-    const double bestOurs = *std::min_element(ours.begin(), ours.end());
+    const auto [raw, ours] = bench::alternate(kRuns, rawRun, ourRun);
+    const double bestRaw = bench::best(raw);
+    const double bestOurs = bench::best(ours);
     std::printf("%ld rows: raw fetch best %.3f s (median %.3f); filtered open best %.3f s (median %.3f), %d rows shown\n",
                 count, bestRaw, bench::median(raw), bestOurs, bench::median(ours), shown);
     std::printf("seconds per row: raw %.3g, filtered open %.3g\n", bestRaw / rows, bestOurs / rows);

@@ -50,18 +50,27 @@ double timed(const std::function<void()> &work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double bestOf(int runs, const std::function<double()> &measure)
+Measured alternate(int runs, const std::function<double()> &raw, const std::function<double()> &ours)
 {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i)
-        best = std::min(best, measure());
-    return best;
+    raw();
+    ours();
+    Measured m;
+    for (int run = 0; run < runs; ++run) {
+        m.raw.push_back(raw());
+        m.ours.push_back(ours());
+    }
+    return m;
 }
 
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double best(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
 double rawInsertLoop(const QString &database, const QString &table, int rows, const Login &login)

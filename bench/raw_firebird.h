@@ -25,13 +25,18 @@ double rawInsertLoop(const QString &database, const QString &table, int rows, co
 // Returns the seconds taken and puts the row count in `count`.
 double rawFetchAll(const QString &database, const QString &sql, long *count);
 
-// The median and the best of a set of measurements.
+// The median and the best (smallest) of a set of measurements.
 double median(std::vector<double> values);
+double best(const std::vector<double> &values);
 
 // Seconds taken by `work`.
 double timed(const std::function<void()> &work);
 
-// The best (smallest) of `runs` measurements.
-double bestOf(int runs, const std::function<double()> &measure);
+// Times both sides alike: one untimed run of each first, then `runs` timed
+// runs of each, alternating; each call returns its seconds.
+struct Measured {
+    std::vector<double> raw, ours;
+};
+Measured alternate(int runs, const std::function<double()> &raw, const std::function<double()> &ours);
 
 } // namespace quenlith::bench

@@ -23,6 +23,25 @@ void seedTable(TSQLConnection &c, const QStringList &values)
         statements << "insert into AJUSTE_CIERRE values (" + v + ")";
     execSql(c, statements);
 }
+// A query, a provider that allows command text and a client dataset reading
+// a packet of 1000 rows through it, as the posting call is made.
+struct CommandPath {
+    CommandPath(TSQLConnection &c, const QString &commandText)
+    {
+        auto *q = new TSQLQuery(&owner);
+        q->setSQLConnection(&c);
+        auto *p = new TDataSetProvider(&owner);
+        p->setObjectName("PRepArticulos");
+        p->setDataSet(q);
+        p->Options = poAllowCommandText;
+        data = new TClientDataSet(&owner);
+        data->ProviderName = "PRepArticulos";
+        data->PacketRecords = 1000;
+        data->CommandText = commandText;
+    }
+    QObject owner;
+    TClientDataSet *data;
+};
 } // namespace
 
 class TestClientDataSet : public QObject {
@@ -431,18 +450,9 @@ private slots:
         QFETCH(QString, value);
         CompanyFixture company;
         auto c = company.connect();
-        QObject owner;
-        auto *q = new TSQLQuery(&owner);
-        q->setSQLConnection(c.get());
-        auto *p = new TDataSetProvider(&owner);
-        p->setObjectName("PRepArticulos");
-        p->setDataSet(q);
-        p->Options = poAllowCommandText;
-        auto *result = new TClientDataSet(&owner);
-        result->ProviderName = "PRepArticulos";
-        result->PacketRecords = 1000;
-        result->CommandText = "select 1 as N, " + value + " as V from RDB$DATABASE union all "
-                              "select 2, 0 from RDB$DATABASE union all select 3, " + value + " from RDB$DATABASE";
+        CommandPath path(*c, "select 1 as N, " + value + " as V from RDB$DATABASE union all "
+                             "select 2, 0 from RDB$DATABASE union all select 3, " + value + " from RDB$DATABASE");
+        TClientDataSet *result = path.data;
         result->Open();
         QCOMPARE(result->RecordCount(), 3);
         QStringList seen;
@@ -465,18 +475,9 @@ private slots:
     {
         CompanyFixture company(true);
         auto c = company.connect();
-        QObject owner;
-        auto *q = new TSQLQuery(&owner);
-        q->setSQLConnection(c.get());
-        auto *p = new TDataSetProvider(&owner);
-        p->setObjectName("PRepArticulos");
-        p->setDataSet(q);
-        p->Options = poAllowCommandText;
-        auto *posting = new TClientDataSet(&owner);
-        posting->ProviderName = "PRepArticulos";
-        posting->PacketRecords = 1000;
         const QString today = QDate::currentDate().toString(Qt::ISODate);
-        posting->CommandText = "select * from contado_rosquel('" + today + "', '" + today + "')";
+        CommandPath path(*c, "select * from contado_rosquel('" + today + "', '" + today + "')");
+        TClientDataSet *posting = path.data;
         posting->Open();
         QVERIFY(!posting->IsEmpty());
         posting->Close();
