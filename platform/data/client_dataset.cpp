@@ -148,7 +148,7 @@ void TClientDataSet::Open()
     try {
         bindFields(fetched_->columns());
         if (filtered_ && !filterText_.isEmpty())
-            filter_.emplace(filterText_, [this](const QString &n) { return FindField(n); });
+            makeFilter(filterText_);
         moreToFetch_ = true;
         fetchPacket(filter_ ? -1 : PacketRecords);
     } catch (...) {
@@ -158,7 +158,7 @@ void TClientDataSet::Open()
         rows_.clear();
         records_.clear();
         fetched_.reset();
-        filter_.reset();
+        clearFilter();
         if (!persistentFields_)
             fields_.clear();
         throw;
@@ -183,7 +183,7 @@ void TClientDataSet::Close()
     rows_.clear();
     records_.clear();
     fetched_.reset();
-    filter_.reset();
+    clearFilter();
     cursor_ = 0;
     eof_ = bof_ = true;
     moreToFetch_ = false;
@@ -211,11 +211,29 @@ void TClientDataSet::fetchPacket(int count)
 
 void TClientDataSet::fetchAll() { fetchPacket(-1); }
 
+void TClientDataSet::makeFilter(const QString &text)
+{
+    filter_.emplace(text, [this](const QString &n) { return FindField(n); });
+    filterBytes_ = fetched_->exactBytes(columnOfField_.at(static_cast<size_t>(filter_->fieldIndex())), filter_->value());
+}
+
+void TClientDataSet::clearFilter()
+{
+    filter_.reset();
+    filterBytes_.reset();
+}
+
 bool TClientDataSet::passesFilter(RowRef row) const
 {
-    if (const Record *r = row.record(); r && (r->gone || r->status == RecordStatus::Deleted))
+    const Record *r = row.record();
+    if (r && (r->gone || r->status == RecordStatus::Deleted))
         return false;
-    return !filter_ || filter_->matches(valueOf(row, static_cast<size_t>(filter_->fieldIndex())));
+    if (!filter_)
+        return true;
+    const size_t field = static_cast<size_t>(filter_->fieldIndex());
+    if (filterBytes_ && !(r && r->current))
+        return fetched_->holdsBytes(row.fetchedRecord(), columnOfField_[field], *filterBytes_);
+    return filter_->matches(valueOf(row, field));
 }
 
 void TClientDataSet::rebuildView()
@@ -232,10 +250,10 @@ void TClientDataSet::setFilter(const QString &text)
         CheckBrowseMode();
     filterText_ = text;
     if (Active() && filtered_) {
-        filter_.reset();
+        clearFilter();
         if (!text.isEmpty()) {
             fetchAll();
-            filter_.emplace(text, [this](const QString &n) { return FindField(n); });
+            makeFilter(text);
         }
         rebuildView();
         notify(TDataEvent::DataSetChange);
@@ -250,11 +268,11 @@ void TClientDataSet::setFiltered(bool value)
         CheckBrowseMode();
     filtered_ = value;
     if (Active()) {
-        filter_.reset();
+        clearFilter();
         if (filtered_ && !filterText_.isEmpty()) {
             fetchAll();
             try {
-                filter_.emplace(filterText_, [this](const QString &n) { return FindField(n); });
+                makeFilter(filterText_);
             } catch (...) {
                 filtered_ = false;
                 throw;

@@ -112,6 +112,9 @@ private:
     void fetchPacket(int count);
     void fetchAll();
     void rebuildView();
+    // Reads a filter text into the filter; clears it.
+    void makeFilter(const QString &text);
+    void clearFilter();
     bool passesFilter(RowRef row) const;
     void checkActive() const;
     // Leaves edit or insert state: posts a modified row, cancels an unchanged one.
@@ -156,6 +159,9 @@ private:
     QString filterText_;
     bool filtered_ = false;
     std::optional<RecordFilter> filter_;
+    // The filter's value as the fetched records hold it, where comparing the
+    // bytes is comparing the values: tested on each record as read.
+    std::optional<std::vector<unsigned char>> filterBytes_;
 
     std::vector<TDataSource *> sources_;
     QPointer<TDataSetProvider> openProvider_;

@@ -1,5 +1,7 @@
 #include "record_store.h"
 
+#include "db_errors.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -73,17 +75,47 @@ const unsigned char *RecordStore::at(size_t i) const
     return blocks_[block].get() + offsets_[i];
 }
 
-Variant RecordStore::value(const unsigned char *record, unsigned column) const
+const unsigned char *RecordStore::valueAt(const unsigned char *record, unsigned column) const
 {
-    if (isNull(record, column))
-        return {};
     const unsigned char *value = record + nullBytes_;
     for (unsigned i = 0; i < column; ++i) {
         if (!isNull(record, i))
             value += packedSize(i, value);
     }
+    return value;
+}
+
+Variant RecordStore::value(const unsigned char *record, unsigned column) const
+{
+    if (isNull(record, column))
+        return {};
+    const unsigned char *value = valueAt(record, column);
     std::memcpy(message_.data() + layout_->offset(column), value, packedSize(column, value));
     return layout_->read(message_.data(), column);
+}
+
+std::optional<std::vector<unsigned char>> RecordStore::exactBytes(unsigned column, const Variant &value) const
+{
+    const ColumnInfo &c = columns().at(column);
+    const bool exact = c.sqlType == SQL_TYPE_DATE ||
+                       ((c.sqlType == SQL_SHORT || c.sqlType == SQL_LONG || c.sqlType == SQL_INT64) && c.scale >= -4);
+    if (!exact || quenlith::isNull(value))
+        return std::nullopt;
+    FbMessage message = *layout_;
+    try {
+        message.write(column, value);
+        if (message.read(column) != value)
+            return std::nullopt; // held otherwise than it was given: compared as values
+    } catch (const EDatabaseError &) {
+        return std::nullopt;
+    }
+    const unsigned char *bytes = message.buffer() + message.offset(column);
+    return std::vector<unsigned char>(bytes, bytes + sizes_[column]);
+}
+
+bool RecordStore::holdsBytes(const unsigned char *record, unsigned column, const std::vector<unsigned char> &bytes) const
+{
+    return !isNull(record, column) && std::memcmp(valueAt(record, column), bytes.data(), bytes.size()) == 0;
 }
 
 } // namespace quenlith

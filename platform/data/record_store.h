@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quenlith {
@@ -30,6 +31,13 @@ public:
     // The value of column `column` of a packed record held here.
     Variant value(const unsigned char *record, unsigned column) const;
 
+    // The bytes in which column `column` holds `value`, where equal bytes
+    // mean equal values once read (dates, whole numbers, numbers of up to
+    // four decimals); nothing for other columns or a value they cannot hold.
+    std::optional<std::vector<unsigned char>> exactBytes(unsigned column, const Variant &value) const;
+    // Whether a packed record's column is not null and holds exactly these bytes.
+    bool holdsBytes(const unsigned char *record, unsigned column, const std::vector<unsigned char> &bytes) const;
+
 private:
     bool isNull(const unsigned char *record, unsigned column) const
     {
@@ -37,6 +45,8 @@ private:
     }
     // The bytes column i takes in a packed record, its value starting at `value`.
     size_t packedSize(unsigned i, const unsigned char *value) const;
+    // Where a column that is not null starts in a packed record.
+    const unsigned char *valueAt(const unsigned char *record, unsigned column) const;
 
     std::shared_ptr<const FbMessage> layout_;
     std::vector<unsigned> sizes_; // each column's bytes at most (a text of varying length: its length word and bytes)

@@ -118,6 +118,48 @@ private slots:
         QCOMPARE(path.data->RecordCount(), 4);
     }
 
+    // A filter on each kind of column keeps the rows whose value equals the
+    // literal as the field holds it, rows as read and rows changed in the
+    // cache alike.
+    void filterOnEachKindOfColumn_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("ids");
+        QTest::newRow("date") << "AJCI_FECINI = '2026-12-15'" << "2";
+        QTest::newRow("integer") << "AJCI_ID = 3" << "3";
+        QTest::newRow("four decimals") << "AJCI_PORC = 16.5" << "2,3,5";
+        QTest::newRow("four decimals, last digit") << "AJCI_PORC = 16.4999" << "4";
+        QTest::newRow("more decimals, rounded") << "AJCI_PORC = 16.49995" << "2,3,5";
+        QTest::newRow("whole") << "AJCI_PORC = 19" << "1";
+        QTest::newRow("text") << "AJCI_PREFNO = 'AB'" << "3";
+        QTest::newRow("nothing") << "AJCI_FACTOR = 0.1" << "";
+    }
+    void filterOnEachKindOfColumn()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, ids);
+        CompanyFixture company;
+        auto c = company.connect();
+        seedTable(*c, {"1, '2026-12-14', '2026-12-31', 19, 0.8, null",
+                       "2, '2026-12-15', '2026-12-31', 16.5, 0.8, null",
+                       "3, '2026-12-14', '2026-12-31', 16.5, 0.75, 'AB'",
+                       "4, '2026-12-14', '2026-12-31', 16.4999, 0.7, null",
+                       "5, '2026-12-14', '2026-12-31', 7, 0.7, 'XY'"});
+        AdjustmentPath path(*c);
+        path.data->Open();
+        QVERIFY(path.data->Locate("AJCI_ID", std::int64_t{5})); // a row changed in the cache
+        path.data->Edit();
+        path.porc->setAsFixed(Fixed4::fromUnits(165000));
+        path.data->Post();
+        path.data->setFilter(filter);
+        path.data->setFiltered(true);
+        QStringList seen;
+        for (path.data->First(); !path.data->Eof(); path.data->Next())
+            seen << QString::number(path.id->AsInteger());
+        seen.sort();
+        QCOMPARE(seen.join(u','), ids);
+    }
+
     void filterTextsRefused_data()
     {
         QTest::addColumn<QString>("filter");
