@@ -18,7 +18,7 @@ while [ $# -gt 0 ]; do
 done
 build=$(realpath "$build")
 for tool in xvfb-run xdotool; do
-  command -v "$tool" >/dev/null || { echo "bench_memory_f5: $tool is missing (scripts/install-deps)" >&2; exit 2; }
+  command -v "$tool" >/dev/null || { echo "bench_memory_f5: $tool is missing (scripts/install-deps installs it)" >&2; exit 2; }
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
