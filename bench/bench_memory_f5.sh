@@ -60,14 +60,18 @@ peak_after_f5() {
 one_run() {
   QUENLITH_REGISTRY="$work/registry.reg" QUENLITH_DATABASE="$work/$1.fdb" QUENLITH_USER=SYSDBA \
     xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-      /usr/bin/time -f "%M" -o "$1" timeout 300 "$2" & pid=$!
+      /usr/bin/time -f "%M" -o "$1" timeout 120 "$2" & pid=$!
       win=
       for _ in $(seq 1 300); do
-        win=$(xdotool search --name "^Quenlith$" 2>/dev/null | head -n 1) && [ -n "$win" ] && break
+        win=$(xdotool search --name "^Quenlith$" 2>/dev/null | tail -n 1)
+        [ -n "$win" ] && break
         sleep 0.1
       done
-      xdotool key --window "$win" F5
-      xdotool key --window "$win" Escape
+      sleep 1
+      # The keys are typed into the window, given the focus (there is no window manager).
+      xdotool windowfocus --sync "$win"
+      xdotool key F5
+      xdotool key Escape
       wait "$pid"
     ' x "$work/peak-$1" "$build/app/quenlith" >/dev/null 2>&1
 }
