@@ -1,6 +1,13 @@
-// The "Tarifas" panel over 100,000 rows of AJUSTE_CIERRE: the window's start
-// time, an F5 seeding and its save, and the peak memory with the table open,
-// next to a raw fetch of the same table in the same run.
+// F5 in the window over an AJUSTE_CIERRE of ROWS rows (100,000 unless
+// --rows N): the adjustment seeding, which reads the whole table through the
+// client dataset's filter, deletes the start date's rows in the cache, reads
+// the VAT rates and makes a row per rate. The raw side does the same database
+// work: on its own attachment, a fetch of every row of AJUSTE_CIERRE and of
+// SELECT DISTINCT TAIV_PORC FROM TARIFA_IVA, decoding each column. Each run of
+// each side starts attached (a window connected, a raw attachment made), one
+// untimed run of each warms the engine first, and the runs of the two sides
+// alternate; the best of the same number of runs is compared.
+// Prints the time ratio (F5 / raw) last, as ratio=N.NN.
 
 #include "raw_firebird.h"
 #include "window_fixture.h"
@@ -10,7 +17,6 @@
 
 #include <QTest>
 #include <cstdio>
-#include <sys/resource.h>
 
 using namespace quenlith;
 using namespace quenlith::test;
@@ -20,31 +26,41 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
     app.setTitle(QStringLiteral("Quenlith"));
+    const QStringList args = app.arguments();
+    const qsizetype at = args.indexOf(QStringLiteral("--rows"));
+    const int rows = at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : 100000;
+    constexpr int kRuns = 7;
 
     InstallFixture install;
     const QString path = install.addCompany(QStringLiteral("0001"), true);
     openCompany(path)->ExecuteDirect(
-        "execute block as declare i integer = 1; begin while (i <= 100000) do begin "
-        "insert into AJUSTE_CIERRE values (0, dateadd(-mod(:i, 365) day to current_date), current_date, mod(:i, 50), 0.8, null); "
-        "i = i + 1; end end");
+        QStringLiteral("execute block as declare i integer = 1; begin while (i <= %1) do begin "
+                       "insert into AJUSTE_CIERRE values (0, dateadd(-mod(:i, 365) day to current_date), current_date, "
+                       "mod(:i, 50), 0.8, null); i = i + 1; end end")
+            .arg(rows));
 
-    long rows = 0;
-    const double raw = bench::bestOf(3, [&] { return bench::rawFetchAll(path, QStringLiteral("select * from AJUSTE_CIERRE"), &rows); });
+    const auto rawRun = [&] {
+        long count = 0, rates = 0;
+        return bench::rawFetchAll(path, QStringLiteral("select * from AJUSTE_CIERRE"), &count) +
+               bench::rawFetchAll(path, QStringLiteral("SELECT DISTINCT TAIV_PORC FROM TARIFA_IVA"), &rates);
+    };
+    int shown = 0;
+    const auto f5Run = [&] {
+        std::unique_ptr<Tfquenlith> window = openWindow();
+        connectWindow(*window);
+        const double seconds = bench::timed([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); });
+        shown = window->CAjuste->RecordCount();
+        return seconds; // closing the window drops the seeding
+    };
 
-    std::unique_ptr<Tfquenlith> window;
-    const double start = bench::timed([&] { window = openWindow(); });
-    connectWindow(*window);
-    const double seeding = bench::timed([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); });
-    const int shown = window->CAjuste->RecordCount();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const double save = bench::timed([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); });
-
-    std::printf("raw fetch of %ld rows: %.3f s\n", rows, raw);
-    std::printf("window start: %.3f s\n", start);
-    std::printf("F5 seeding (reads the whole table, %d rows of the day shown): %.3f s (%.2fx the raw fetch)\n", shown, seeding,
-                seeding / raw);
-    std::printf("F5 save: %.3f s\n", save);
-    std::printf("peak memory with the table open: %ld MiB\n", usage.ru_maxrss / 1024);
+    const auto [raw, ours] = bench::alternate(kRuns, rawRun, f5Run);
+    const double bestRaw = bench::best(raw);
+    const double bestOurs = bench::best(ours);
+    std::printf("%d rows: raw fetch best %.3f s (median %.3f); F5 seeding best %.3f s (median %.3f), %d rows shown; "
+                "%d warm runs each\n",
+                rows, bestRaw, bench::median(raw), bestOurs, bench::median(ours), shown, kRuns);
+    std::printf("seconds per row: raw %.3g, F5 %.3g\n", bestRaw / rows, bestOurs / rows);
+    std::printf("ours_seconds=%.6f\n", bestOurs);
+    std::printf("ratio=%.2f\n", bestOurs / bestRaw);
     return 0;
 }

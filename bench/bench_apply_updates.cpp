@@ -1,6 +1,12 @@
 // ApplyUpdates of 10,000 inserted rows against a raw prepared-insert loop in
-// one transaction, each on a fresh company database. Target: at least 0.8 of
-// the raw throughput.
+// one transaction: the raw side prepares one INSERT of the six columns and
+// executes it once per row with the same values, then commits, which is the
+// database work an apply of 10,000 new rows does. Each run of each side starts
+// on a fresh company database, attached beforehand; after one untimed run of
+// each, the runs alternate and the best of the same number is compared. With --server both go through the Firebird
+// server on 127.0.0.1 (login from QUENLITH_TEST_USER / QUENLITH_TEST_PASSWORD),
+// else through the embedded engine.
+// Prints the throughput ratio (raw time / ApplyUpdates time) last, as ratio=N.NN.
 
 #include "raw_firebird.h"
 
@@ -16,23 +22,42 @@ using namespace quenlith::test;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const bool server = app.arguments().contains(QStringLiteral("--server"));
     constexpr int kRows = 10000;
-    constexpr int kRuns = 3;
+    constexpr int kRuns = 7;
 
-    const double raw = bench::bestOf(kRuns, [] {
-        CompanyFixture company;
-        return bench::rawInsertLoop(company.path(), QStringLiteral("AJUSTE_CIERRE"), kRows);
-    });
-    const double ours = bench::bestOf(kRuns, [] {
-        CompanyFixture company;
-        auto c = company.connect();
-        AdjustmentPath path(*c);
-        path.data->Open();
-        for (int i = 0; i < kRows; ++i)
-            path.addRow(0, QDate(2026, 12, 14), QDate(2026, 12, 31), (i % 50) * 10000, 8000);
-        return bench::timed([&] { path.data->ApplyUpdates(0); });
-    });
-    std::printf("raw insert loop: %.3f s, ApplyUpdates: %.3f s for %d rows\n", raw, ours, kRows);
-    std::printf("throughput ratio (ApplyUpdates / raw): %.2f (target >= 0.80)\n", raw / ours);
+    bench::Login login;
+    QString prefix;
+    if (server) {
+        login = {serverUser(), serverPassword()};
+        if (login.user.isEmpty()) {
+            std::fprintf(stderr, "bench_apply_updates --server: no login in QUENLITH_TEST_USER / QUENLITH_TEST_PASSWORD\n");
+            return 2;
+        }
+        prefix = QStringLiteral("localhost:");
+    }
+
+    const auto [raw, ours] = bench::alternate(
+        kRuns,
+        [&] {
+            CompanyFixture company;
+            return bench::rawInsertLoop(prefix + company.path(), QStringLiteral("AJUSTE_CIERRE"), kRows, login);
+        },
+        [&] {
+            CompanyFixture company;
+            TSQLConnection c;
+            configureConnection(c, prefix + company.path(), login.user, login.password);
+            AdjustmentPath path(c);
+            path.data->Open();
+            for (int i = 0; i < kRows; ++i)
+                path.addRow(0, QDate(2026, 12, 14), QDate(2026, 12, 31), (i % 50) * 10000, 8000);
+            return bench::timed([&] { path.data->ApplyUpdates(0); });
+        });
+    const double bestRaw = bench::best(raw);
+    const double bestOurs = bench::best(ours);
+    std::printf("%s: raw insert loop best %.3f s (median %.3f), ApplyUpdates best %.3f s (median %.3f), %d rows, %d runs\n",
+                server ? "server on 127.0.0.1" : "embedded", bestRaw, bench::median(raw), bestOurs,
+                bench::median(ours), kRows, kRuns);
+    std::printf("ratio=%.2f\n", bestRaw / bestOurs);
     return 0;
 }

@@ -1,6 +1,10 @@
-// Opening the adjustment table with 100,000 rows filtered on one date, against
-// a raw fetch of the same rows, on one company database. Target: at most 1.3x
-// the raw time.
+// Opening the adjustment table of ROWS rows (100,000 unless --rows N)
+// filtered on one date, as F5 and the unattended run open it, against the
+// same database work done raw: on its own attachment, a fetch of every row of
+// AJUSTE_CIERRE decoding each column (the filter is the client dataset's, so
+// the read sent to the database has no condition). Both sides start attached
+// and warm; the best of the same number of alternating runs is compared.
+// Prints the time ratio (filtered open / raw fetch) last, as ratio=N.NN.
 
 #include "raw_firebird.h"
 
@@ -16,21 +20,25 @@ using namespace quenlith::test;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    constexpr int kRuns = 5;
+    const QStringList args = app.arguments();
+    const qsizetype at = args.indexOf(QStringLiteral("--rows"));
+    const int rows = at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : 100000;
+    constexpr int kRuns = 7;
     CompanyFixture company;
     {
         auto c = company.connect();
-        c->ExecuteDirect("execute block as declare i integer = 1; begin "
-                         "while (i <= 100000) do begin insert into AJUSTE_CIERRE values (:i, "
-                         "dateadd(mod(:i, 100) day to date '2026-09-01'), '2026-12-31', mod(:i, 50), 0.8, "
-                         "iif(mod(:i, 3) = 0, null, 'P' || mod(:i, 100))); i = i + 1; end end");
+        c->ExecuteDirect(QStringLiteral("execute block as declare i integer = 1; begin "
+                                        "while (i <= %1) do begin insert into AJUSTE_CIERRE values (:i, "
+                                        "dateadd(mod(:i, 100) day to date '2026-09-01'), '2026-12-31', mod(:i, 50), 0.8, "
+                                        "iif(mod(:i, 3) = 0, null, 'P' || mod(:i, 100))); i = i + 1; end end")
+                             .arg(rows));
     }
-    long rows = 0;
-    const double raw = bench::bestOf(kRuns, [&] {
-        return bench::rawFetchAll(company.path(), QStringLiteral("select * from AJUSTE_CIERRE"), &rows);
-    });
+    long count = 0;
+    const auto rawRun = [&] {
+        return bench::rawFetchAll(company.path(), QStringLiteral("select * from AJUSTE_CIERRE"), &count);
+    };
     int shown = 0;
-    const double ours = bench::bestOf(kRuns, [&] {
+    const auto ourRun = [&] {
         auto c = company.connect();
         c->Open();
         AdjustmentPath path(*c);
@@ -41,8 +49,14 @@ int main(int argc, char **argv)
             path.data->Open();
             shown = path.data->RecordCount();
         });
-    });
-    std::printf("raw fetch: %.3f s for %ld rows; filtered open: %.3f s (%d rows shown)\n", raw, rows, ours, shown);
-    std::printf("time ratio (filtered open / raw fetch): %.2f (target <= 1.30)\n", ours / raw);
+    };
+    const auto [raw, ours] = bench::alternate(kRuns, rawRun, ourRun);
+    const double bestRaw = bench::best(raw);
+    const double bestOurs = bench::best(ours);
+    std::printf("%ld rows: raw fetch best %.3f s (median %.3f); filtered open best %.3f s (median %.3f), %d rows shown\n",
+                count, bestRaw, bench::median(raw), bestOurs, bench::median(ours), shown);
+    std::printf("seconds per row: raw %.3g, filtered open %.3g\n", bestRaw / rows, bestOurs / rows);
+    std::printf("ours_seconds=%.6f\n", bestOurs);
+    std::printf("ratio=%.2f\n", bestOurs / bestRaw);
     return 0;
 }

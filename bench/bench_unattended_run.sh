@@ -1,17 +1,32 @@
 #!/usr/bin/env bash
 # The whole unattended run (process start to exit) on an embedded company with
-# 50 VAT rates, 50 rules per rate, 10,000 adjustment rows and 20,000 cash sales,
-# next to isql-fb doing the same SQL work on a copy of the same database.
-# Target: at most 1.5x. Usage: bench/bench_unattended_run.sh BUILD_DIR
+# 50 VAT rates, 50 rules per rate, ROWS adjustment rows of which TODAY are
+# dated today (the rows the run replaces) and 20,000 cash sales, next to
+# isql-fb doing the same SQL work on a copy of the same database: read the
+# rates, the adjustment table and the rules, one covering-rule query per rate,
+# today's rows replaced by 50 new ones in one transaction, the posting
+# procedure. Each side runs on a fresh copy of the database every time, both
+# cold the same way; the best of RUNS runs of each is compared.
+# Usage: bench/bench_unattended_run.sh [--rows N] [--today N] [--runs N] [BUILD_DIR]
+# Prints the ratio (program / isql-fb) on its last line as ratio=N.NN.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=$(realpath "${1:-$here/build}")
+rows=10000 today=50 runs=3 build="$here/build"
+while [ $# -gt 0 ]; do
+  case $1 in
+    --rows) rows=$2; shift 2 ;;
+    --today) today=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    *) build=$1; shift ;;
+  esac
+done
+build=$(realpath "$build")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 mkdir -p "$work/teravon" "$work/a/datos/0001" "$work/b"
 "$here/db/create-company" "$work/seed.fdb" >/dev/null
-isql-fb -q -user SYSDBA "$work/seed.fdb" <<'SQL'
+isql-fb -q -user SYSDBA "$work/seed.fdb" <<SQL
 set term ^;
 execute block as
   declare r integer = 0; declare k integer; declare i integer = 1;
@@ -25,8 +40,9 @@ begin
     end
     r = r + 1;
   end
-  while (i <= 10000) do begin
-    insert into AJUSTE_CIERRE values (0, current_date - mod(:i, 200), current_date, mod(:i, 50) * 0.5, 0.8, null);
+  while (i <= $rows) do begin
+    insert into AJUSTE_CIERRE values (0, iif(:i <= $today, current_date, current_date - 1 - mod(:i, 200)),
+                                      current_date, mod(:i, 50) * 0.5, 0.8, null);
     i = i + 1;
   end
   i = 1;
@@ -39,19 +55,10 @@ end^
 set term ;^
 commit;
 SQL
-cp "$work/seed.fdb" "$work/a/datos/0001/teravon.fdb"
-cp "$work/seed.fdb" "$work/b/teravon.fdb"
 printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017]\r\n"Directorio"="%s"\r\n' "$work/teravon" > "$work/registry.reg"
 printf '%s\r\n' "$work/a" > "$work/teravon/SERVIDORES.cfg"
 
-now() { date +%s.%N; }
-t0=$(now)
-QUENLITH_REGISTRY="$work/registry.reg" QT_QPA_PLATFORM=offscreen timeout 600 \
-  "$build/app/quenlith" "$work/a" SYSDBA x 0001 2>/dev/null
-t1=$(now)
-
-# The same SQL work for isql: the rates, one covering-rule query per rate, the
-# day's rows replaced in one transaction, and the posting procedure.
+# The same SQL work for isql.
 {
   echo "set heading off;"
   echo "select distinct TAIV_PORC from TARIFA_IVA;"
@@ -68,9 +75,25 @@ t1=$(now)
   echo "select * from contado_rosquel(current_date, current_date);"
   echo "commit;"
 } > "$work/same-work.sql"
-t2=$(now)
-isql-fb -q -user SYSDBA "$work/b/teravon.fdb" -i "$work/same-work.sql" >/dev/null
-t3=$(now)
 
-awk -v a="$t0" -v b="$t1" -v c="$t2" -v d="$t3" 'BEGIN {
-  printf "unattended run: %.3f s; isql-fb, same SQL work: %.3f s; ratio %.2f (target <= 1.50)\n", b - a, d - c, (b - a) / (d - c) }'
+now() { date +%s.%N; }
+best_ours=1e9 best_isql=1e9
+for _ in $(seq 1 "$runs"); do
+  cp "$work/seed.fdb" "$work/a/datos/0001/teravon.fdb"
+  cp "$work/seed.fdb" "$work/b/teravon.fdb"
+  t0=$(now)
+  QUENLITH_REGISTRY="$work/registry.reg" QT_QPA_PLATFORM=offscreen timeout 600 \
+    "$build/app/quenlith" "$work/a" SYSDBA x 0001 2>/dev/null
+  t1=$(now)
+  isql-fb -q -user SYSDBA "$work/b/teravon.fdb" -i "$work/same-work.sql" >/dev/null
+  t2=$(now)
+  best_ours=$(awk -v a="$t0" -v b="$t1" -v m="$best_ours" 'BEGIN { d = b - a; print (d < m ? d : m) }')
+  best_isql=$(awk -v a="$t1" -v b="$t2" -v m="$best_isql" 'BEGIN { d = b - a; print (d < m ? d : m) }')
+done
+left=$(isql-fb -q -user SYSDBA "$work/a/datos/0001/teravon.fdb" <<<"set heading off; select count(*) from AJUSTE_CIERRE where AJCI_FECINI = current_date;" | tr -d ' \n')
+
+awk -v o="$best_ours" -v i="$best_isql" -v n="$rows" -v t="$today" -v r="$runs" -v left="$left" 'BEGIN {
+  printf "%d adjustment rows, %d of them today (%s today after the run); best of %d runs\n", n, t, left, r
+  printf "unattended run: %.3f s; isql-fb, same SQL work: %.3f s\n", o, i
+  printf "ours_seconds=%.6f\n", o
+  printf "ratio=%.2f\n", o / i }'

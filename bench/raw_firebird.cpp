@@ -14,12 +14,14 @@ namespace quenlith::bench {
 
 namespace {
 
-FbAttachment attach(Firebird::IMaster *master, const QString &database)
+FbAttachment attach(Firebird::IMaster *master, const QString &database, const Login &login = {})
 {
     FbStatus status(master);
     Firebird::IXpbBuilder *dpb =
         master->getUtilInterface()->getXpbBuilder(status.get(), Firebird::IXpbBuilder::DPB, nullptr, 0);
-    dpb->insertString(status.get(), isc_dpb_user_name, "SYSDBA");
+    dpb->insertString(status.get(), isc_dpb_user_name, login.user.toUtf8().constData());
+    if (!login.password.isEmpty())
+        dpb->insertString(status.get(), isc_dpb_password, login.password.toUtf8().constData());
     dpb->insertInt(status.get(), isc_dpb_sql_dialect, 3);
     Firebird::IProvider *provider = master->getDispatcher();
     FbAttachment a(master, provider->attachDatabase(status.get(), database.toLocal8Bit().constData(),
@@ -27,6 +29,16 @@ FbAttachment attach(Firebird::IMaster *master, const QString &database)
     provider->release();
     dpb->dispose();
     return a;
+}
+
+// The transactions the program's connection starts with its settings: read
+// committed, record version, waiting on locks.
+FbTransaction startTransaction(Firebird::IMaster *master, FbAttachment &attachment)
+{
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                                        isc_tpb_wait};
+    FbStatus status(master);
+    return FbTransaction(master, attachment->startTransaction(status.get(), sizeof tpb, tpb));
 }
 
 } // namespace
@@ -38,21 +50,36 @@ double timed(const std::function<void()> &work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double bestOf(int runs, const std::function<double()> &measure)
+Measured alternate(int runs, const std::function<double()> &raw, const std::function<double()> &ours)
 {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i)
-        best = std::min(best, measure());
-    return best;
+    raw();
+    ours();
+    Measured m;
+    for (int run = 0; run < runs; ++run) {
+        m.raw.push_back(raw());
+        m.ours.push_back(ours());
+    }
+    return m;
 }
 
-double rawInsertLoop(const QString &database, const QString &table, int rows)
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double best(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
+double rawInsertLoop(const QString &database, const QString &table, int rows, const Login &login)
 {
     Firebird::IMaster *master = LoadFirebirdClient(QStringLiteral("libfbclient.so.2"));
-    FbAttachment attachment = attach(master, database);
+    FbAttachment attachment = attach(master, database, login);
     FbStatus status(master);
     return timed([&] {
-        FbTransaction tr(master, attachment->startTransaction(status.get(), 0, nullptr));
+        FbTransaction tr = startTransaction(master, attachment);
         const QByteArray sql = QStringLiteral("INSERT INTO %1 (AJCI_ID, AJCI_FECINI, AJCI_FECFIN, AJCI_PORC, "
                                               "AJCI_FACTOR, AJCI_PREFNO) VALUES (?, ?, ?, ?, ?, ?)")
                                    .arg(table)
@@ -96,7 +123,7 @@ double rawFetchAll(const QString &database, const QString &sql, long *count)
     FbAttachment attachment = attach(master, database);
     FbStatus status(master);
     return timed([&] {
-        FbTransaction tr(master, attachment->startTransaction(status.get(), 0, nullptr));
+        FbTransaction tr = startTransaction(master, attachment);
         FbStatement st(master, attachment->prepare(status.get(), tr.get(), 0, sql.toLatin1().constData(), 3,
                                                    Firebird::IStatement::PREPARE_PREFETCH_METADATA));
         FbMetadata meta(master, st->getOutputMetadata(status.get()));

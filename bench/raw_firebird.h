@@ -1,25 +1,42 @@
 #pragma once
 // The baseline of the benchmarks: Firebird's client interfaces used directly,
-// the way a hand-written loop would, with no layer of ours in between.
+// the way a hand-written loop would, with no layer of ours in between, in
+// transactions of the kind the program's connection starts.
 
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 namespace quenlith::bench {
 
+// Who the raw side attaches as: SYSDBA without a password on the embedded
+// engine, the test login on a server.
+struct Login {
+    QString user = QStringLiteral("SYSDBA");
+    QString password;
+};
+
 // Inserts `rows` closing-adjustment rows into `table` with one prepared
 // statement in one transaction. Returns the seconds taken.
-double rawInsertLoop(const QString &database, const QString &table, int rows);
+double rawInsertLoop(const QString &database, const QString &table, int rows, const Login &login = {});
 
 // Fetches every row of `sql`, decoding each column into plain values.
 // Returns the seconds taken and puts the row count in `count`.
 double rawFetchAll(const QString &database, const QString &sql, long *count);
 
+// The median and the best (smallest) of a set of measurements.
+double median(std::vector<double> values);
+double best(const std::vector<double> &values);
+
 // Seconds taken by `work`.
 double timed(const std::function<void()> &work);
 
-// The best (smallest) of `runs` measurements.
-double bestOf(int runs, const std::function<double()> &measure);
+// Times both sides alike: one untimed run of each first, then `runs` timed
+// runs of each, alternating; each call returns its seconds.
+struct Measured {
+    std::vector<double> raw, ours;
+};
+Measured alternate(int runs, const std::function<double()> &raw, const std::function<double()> &ours);
 
 } // namespace quenlith::bench

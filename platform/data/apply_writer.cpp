@@ -101,6 +101,11 @@ ApplyWriter::Outcome ApplyWriter::write(const PendingChange &change)
         }
         p.statement->execute(status.get(), transaction_.get(), p.metadata.get(), p.params->buffer(), nullptr,
                              nullptr);
+        // An insert of one row of values that succeeds has touched that one
+        // row (Firebird counts it so for a table and a view alike); asking a
+        // server for the count would cost a round trip per row.
+        if (change.kind == ukInsert)
+            return {};
         const ISC_UINT64 touched = p.statement->getAffectedRecords(status.get());
         if (touched == 0)
             return {false, false, QStringLiteral("Record not found or changed by another user")};

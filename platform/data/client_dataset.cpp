@@ -1,14 +1,38 @@
 #include "client_dataset.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace quenlith {
 
+// A row changed or inserted here: the record as read (none for a row
+// inserted here), its values once changed, and the values an update or
+// delete finds it by.
 struct TClientDataSet::Record {
-    Row current;
-    Row original; // as read or last applied, kept once the row is changed; empty: same as current
+    const unsigned char *fetched = nullptr;
+    std::unique_ptr<Row> current;  // none: the values are those of the record as read
+    std::unique_ptr<Row> original; // as read or last applied, kept once the row is changed; none: same as current
     RecordStatus status = RecordStatus::Unmodified;
     bool logged = false;
+    bool gone = false; // no longer held: cancelled, or its deletion stored
+};
+
+// One word per row held: a fetched record as read (an even address), or a
+// Record of the row's own (its address with the lowest bit set).
+class TClientDataSet::RowRef {
+public:
+    static RowRef fetched(const unsigned char *record) { return RowRef(reinterpret_cast<std::uintptr_t>(record)); }
+    static RowRef own(Record *record) { return RowRef(reinterpret_cast<std::uintptr_t>(record) | 1u); }
+    Record *record() const { return word_ & 1u ? reinterpret_cast<Record *>(word_ & ~std::uintptr_t{1}) : nullptr; }
+    const unsigned char *fetchedRecord() const
+    {
+        const Record *r = record();
+        return r ? r->fetched : reinterpret_cast<const unsigned char *>(word_);
+    }
+
+private:
+    explicit RowRef(std::uintptr_t word) : word_(word) {}
+    std::uintptr_t word_;
 };
 
 namespace {
@@ -91,16 +115,14 @@ void TClientDataSet::bindFields(const std::vector<ColumnInfo> &columns)
             }
         }
     }
-    columnOfField_.assign(fields_.size(), -1);
+    columnOfField_.assign(fields_.size(), 0);
     for (size_t i = 0; i < fields_.size(); ++i) {
-        for (size_t c = 0; c < columns.size(); ++c) {
-            if (columns[c].name.compare(fields_[i]->FieldName, Qt::CaseInsensitive) == 0) {
-                columnOfField_[i] = static_cast<int>(c);
-                break;
-            }
-        }
-        if (columnOfField_[i] < 0)
+        size_t c = 0;
+        while (c < columns.size() && columns[c].name.compare(fields_[i]->FieldName, Qt::CaseInsensitive) != 0)
+            ++c;
+        if (c == columns.size())
             throw EDatabaseError(objectName() + QStringLiteral(": Field '%1' not found").arg(fields_[i]->FieldName));
+        columnOfField_[i] = static_cast<unsigned>(c);
     }
 }
 
@@ -121,20 +143,22 @@ void TClientDataSet::Open()
     if (Active())
         return;
     TDataSetProvider *p = provider();
-    const std::vector<ColumnInfo> columns = p->OpenData(CommandText);
+    fetched_ = std::make_unique<RecordStore>(p->OpenData(CommandText));
     openProvider_ = p;
     try {
-        bindFields(columns);
+        bindFields(fetched_->columns());
         if (filtered_ && !filterText_.isEmpty())
-            filter_.emplace(filterText_, [this](const QString &n) { return FindField(n); });
+            makeFilter(filterText_);
         moreToFetch_ = true;
         fetchPacket(filter_ ? -1 : PacketRecords);
     } catch (...) {
         p->AbandonData(); // a failed open stores nothing
         openProvider_ = nullptr;
-        records_.clear();
         view_.clear();
-        filter_.reset();
+        rows_.clear();
+        records_.clear();
+        fetched_.reset();
+        clearFilter();
         if (!persistentFields_)
             fields_.clear();
         throw;
@@ -153,10 +177,13 @@ void TClientDataSet::Close()
         return;
     state_ = TDataSetState::dsInactive;
     modified_ = false;
-    records_.clear();
-    view_.clear();
+    editBackup_.clear();
     log_.clear();
-    filter_.reset();
+    view_.clear();
+    rows_.clear();
+    records_.clear();
+    fetched_.reset();
+    clearFilter();
     cursor_ = 0;
     eof_ = bof_ = true;
     moreToFetch_ = false;
@@ -173,55 +200,45 @@ void TClientDataSet::fetchPacket(int count)
 {
     if (!moreToFetch_ || !openProvider_)
         return;
-    std::vector<Row> rows;
-    moreToFetch_ = !openProvider_->GetRecords(count, rows);
-    addFetched(rows);
+    const size_t from = fetched_->size();
+    moreToFetch_ = !openProvider_->GetRecords(count, *fetched_);
+    for (size_t i = from; i < fetched_->size(); ++i) {
+        const RowRef row = RowRef::fetched(fetched_->at(i));
+        rows_.push_back(row);
+        view_.append(passesFilter(row));
+    }
 }
 
 void TClientDataSet::fetchAll() { fetchPacket(-1); }
 
-void TClientDataSet::addFetched(std::vector<Row> &rows)
+void TClientDataSet::makeFilter(const QString &text)
 {
-    const bool sameLayout = [this] {
-        for (size_t i = 0; i < columnOfField_.size(); ++i)
-            if (columnOfField_[i] != static_cast<int>(i))
-                return false;
-        return true;
-    }();
-    records_.reserve(records_.size() + rows.size());
-    for (Row &row : rows) {
-        auto r = std::make_unique<Record>();
-        bool asRead = sameLayout && row.size() == fields_.size();
-        for (size_t i = 0; asRead && i < fields_.size(); ++i)
-            asRead = fields_[i]->holds(row[i]) || isNull(row[i]);
-        if (asRead) {
-            r->current = std::move(row); // the common case: the row is kept as fetched
-        } else {
-            r->current.reserve(fields_.size());
-            for (size_t i = 0; i < fields_.size(); ++i) {
-                Variant &v = row[static_cast<size_t>(columnOfField_[i])];
-                r->current.push_back(fields_[i]->holds(v) ? std::move(v) : fields_[i]->convert(v));
-            }
-        }
-        if (passesFilter(*r))
-            view_.push_back(r.get());
-        records_.push_back(std::move(r));
-    }
+    filter_.emplace(text, [this](const QString &n) { return FindField(n); });
+    filterBytes_ = fetched_->exactBytes(columnOfField_.at(static_cast<size_t>(filter_->fieldIndex())), filter_->value());
 }
 
-bool TClientDataSet::passesFilter(const Record &record) const
+void TClientDataSet::clearFilter()
 {
-    if (record.status == RecordStatus::Deleted)
+    filter_.reset();
+    filterBytes_.reset();
+}
+
+bool TClientDataSet::passesFilter(RowRef row) const
+{
+    const Record *r = row.record();
+    if (r && (r->gone || r->status == RecordStatus::Deleted))
         return false;
-    return !filter_ || filter_->matches(record.current[static_cast<size_t>(filter_->fieldIndex())]);
+    if (!filter_)
+        return true;
+    const size_t field = static_cast<size_t>(filter_->fieldIndex());
+    if (filterBytes_ && !(r && r->current))
+        return fetched_->holdsBytes(row.fetchedRecord(), columnOfField_[field], *filterBytes_);
+    return filter_->matches(valueOf(row, field));
 }
 
 void TClientDataSet::rebuildView()
 {
-    view_.clear();
-    for (const auto &r : records_)
-        if (passesFilter(*r))
-            view_.push_back(r.get());
+    view_.assign([this](size_t slot) { return passesFilter(rows_[slot]); });
     cursor_ = 0;
     bof_ = true;
     eof_ = view_.empty();
@@ -233,10 +250,10 @@ void TClientDataSet::setFilter(const QString &text)
         CheckBrowseMode();
     filterText_ = text;
     if (Active() && filtered_) {
-        filter_.reset();
+        clearFilter();
         if (!text.isEmpty()) {
             fetchAll();
-            filter_.emplace(text, [this](const QString &n) { return FindField(n); });
+            makeFilter(text);
         }
         rebuildView();
         notify(TDataEvent::DataSetChange);
@@ -251,11 +268,11 @@ void TClientDataSet::setFiltered(bool value)
         CheckBrowseMode();
     filtered_ = value;
     if (Active()) {
-        filter_.reset();
+        clearFilter();
         if (filtered_ && !filterText_.isEmpty()) {
             fetchAll();
             try {
-                filter_.emplace(filterText_, [this](const QString &n) { return FindField(n); });
+                makeFilter(filterText_);
             } catch (...) {
                 filtered_ = false;
                 throw;
@@ -274,9 +291,15 @@ void TClientDataSet::checkActive() const
         throw EDatabaseError(objectName() + QStringLiteral(": Cannot perform this operation on a closed dataset"));
 }
 
-TClientDataSet::Record *TClientDataSet::current() const
+TClientDataSet::Record *TClientDataSet::current()
 {
-    return view_.empty() ? nullptr : view_[static_cast<size_t>(cursor_)];
+    const size_t slot = currentSlot();
+    if (Record *r = rows_[slot].record())
+        return r;
+    Record *r = &records_.emplace_back();
+    r->fetched = rows_[slot].fetchedRecord();
+    rows_[slot] = RowRef::own(r);
+    return r;
 }
 
 void TClientDataSet::First()
@@ -349,9 +372,11 @@ bool TClientDataSet::Locate(const QString &fieldName, const Variant &value)
     const Variant wanted = field->convert(value);
     fetchAll();
     const size_t column = static_cast<size_t>(field->Index());
-    for (size_t i = 0; i < view_.size(); ++i) {
-        if (view_[i]->current[column] == wanted) {
-            cursor_ = static_cast<int>(i);
+    // The rows of the view in their order, each value compared as its field
+    // holds it: the view's own rows only, however many the dataset holds.
+    for (size_t place = 0; place < view_.size(); ++place) {
+        if (valueOf(rows_[view_.slotAt(place)], column) == wanted) {
+            cursor_ = static_cast<int>(place);
             eof_ = bof_ = false;
             notify(TDataEvent::Scroll);
             return true;
@@ -362,12 +387,38 @@ bool TClientDataSet::Locate(const QString &fieldName, const Variant &value)
 
 // ---- values ---------------------------------------------------------------
 
+Variant TClientDataSet::valueOf(RowRef row, size_t fieldIndex) const
+{
+    if (const Record *r = row.record(); r && r->current)
+        return r->current->at(fieldIndex);
+    Variant value = fetched_->value(row.fetchedRecord(), columnOfField_.at(fieldIndex));
+    const TField &field = *fields_[fieldIndex];
+    return isNull(value) || field.holds(value) ? value : field.convert(value);
+}
+
+Row TClientDataSet::valuesOf(RowRef row) const
+{
+    if (const Record *r = row.record(); r && r->current)
+        return *r->current;
+    Row values;
+    values.reserve(fields_.size());
+    for (size_t i = 0; i < fields_.size(); ++i)
+        values.push_back(valueOf(row, i));
+    return values;
+}
+
+Row &TClientDataSet::changedValues(Record &record)
+{
+    if (!record.current)
+        record.current = std::make_unique<Row>(valuesOf(RowRef::own(&record)));
+    return *record.current;
+}
+
 Variant TClientDataSet::fieldValue(int fieldIndex) const
 {
-    const Record *r = current();
-    if (!Active() || !r)
+    if (!Active() || view_.empty())
         return {};
-    return r->current.at(static_cast<size_t>(fieldIndex));
+    return valueOf(rows_[currentSlot()], static_cast<size_t>(fieldIndex));
 }
 
 void TClientDataSet::setFieldValue(int fieldIndex, const Variant &value)
@@ -377,14 +428,16 @@ void TClientDataSet::setFieldValue(int fieldIndex, const Variant &value)
     TField *field = Fields(fieldIndex);
     if (field->ReadOnly)
         throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field->DisplayName()));
-    current()->current[static_cast<size_t>(fieldIndex)] = value;
+    changedValues(*current()).at(static_cast<size_t>(fieldIndex)) = value;
     modified_ = true;
     notify(TDataEvent::RecordChange);
 }
 
 Variant TClientDataSet::viewValue(int row, int fieldIndex) const
 {
-    return view_.at(static_cast<size_t>(row))->current.at(static_cast<size_t>(fieldIndex));
+    if (row < 0 || static_cast<size_t>(row) >= view_.size())
+        throw std::out_of_range("view row");
+    return valueOf(rows_[view_.slotAt(static_cast<size_t>(row))], static_cast<size_t>(fieldIndex));
 }
 
 // ---- changing rows ----------------------------------------------------------
@@ -420,12 +473,11 @@ void TClientDataSet::CheckBrowseMode()
         Cancel();
 }
 
-size_t TClientDataSet::recordPosition(const Record *record) const
+void TClientDataSet::dropCurrentFromView()
 {
-    for (size_t i = 0; i < records_.size(); ++i)
-        if (records_[i].get() == record)
-            return i;
-    return records_.size();
+    view_.set(currentSlot(), false);
+    cursor_ = std::clamp(cursor_, 0, std::max(0, static_cast<int>(view_.size()) - 1));
+    eof_ = view_.empty();
 }
 
 void TClientDataSet::insertAt(bool append)
@@ -436,17 +488,18 @@ void TClientDataSet::insertAt(bool append)
         throw EDatabaseError(objectName() + QStringLiteral(": Cannot modify a read-only dataset"));
     if (append)
         fetchAll();
-    auto record = std::make_unique<Record>();
-    record->current.assign(fields_.size(), Variant{});
-    record->status = RecordStatus::Inserted;
-    Record *r = record.get();
+    Record *r = &records_.emplace_back();
+    r->current = std::make_unique<Row>(fields_.size());
+    r->status = RecordStatus::Inserted;
     if (append || view_.empty()) {
-        records_.push_back(std::move(record));
-        view_.push_back(r);
+        rows_.push_back(RowRef::own(r));
+        view_.append(true);
         cursor_ = static_cast<int>(view_.size()) - 1;
     } else {
-        records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(recordPosition(current())), std::move(record));
-        view_.insert(view_.begin() + cursor_, r);
+        // Before the current row, which moves one place on.
+        const size_t at = currentSlot();
+        rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), RowRef::own(r));
+        view_.insert(at, true);
     }
     state_ = TDataSetState::dsInsert;
     modified_ = false;
@@ -474,9 +527,9 @@ void TClientDataSet::Edit()
             throw EDatabaseError(objectName() + QStringLiteral(": Cannot modify a read-only dataset"));
     });
     Record *r = current();
-    editBackup_ = r->current;
-    if (r->status == RecordStatus::Unmodified && r->original.empty())
-        r->original = r->current; // the values an update will find the row by
+    editBackup_ = changedValues(*r);
+    if (r->status == RecordStatus::Unmodified && !r->original)
+        r->original = std::make_unique<Row>(editBackup_); // the values an update will find the row by
     state_ = TDataSetState::dsEdit;
     modified_ = false;
     notify(TDataEvent::StateChange);
@@ -485,13 +538,14 @@ void TClientDataSet::Edit()
 void TClientDataSet::postStep()
 {
     Record *r = current();
+    const Row &values = changedValues(*r);
     for (const auto &f : fields_) {
-        if (f->Required && !f->ReadOnly && isNull(r->current[static_cast<size_t>(f->Index())]))
+        if (f->Required && !f->ReadOnly && isNull(values[static_cast<size_t>(f->Index())]))
             throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
     }
     if (state_ == TDataSetState::dsInsert) {
         logChange(r);
-    } else if (r->current != editBackup_) {
+    } else if (values != editBackup_) {
         if (r->status == RecordStatus::Unmodified)
             r->status = RecordStatus::Modified;
         logChange(r);
@@ -510,12 +564,8 @@ void TClientDataSet::Post()
     state_ = TDataSetState::dsBrowse;
     modified_ = false;
     editBackup_.clear();
-    Record *r = current();
-    if (!passesFilter(*r)) {
-        view_.erase(view_.begin() + cursor_);
-        cursor_ = std::clamp(cursor_, 0, std::max(0, static_cast<int>(view_.size()) - 1));
-        eof_ = view_.empty();
-    }
+    if (!passesFilter(rows_[currentSlot()]))
+        dropCurrentFromView();
     notify(TDataEvent::DataSetChange);
     notify(TDataEvent::StateChange);
 }
@@ -523,14 +573,11 @@ void TClientDataSet::Post()
 void TClientDataSet::Cancel()
 {
     if (state_ == TDataSetState::dsInsert) {
-        Record *r = current();
-        view_.erase(view_.begin() + cursor_);
-        records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(recordPosition(r)));
-        cursor_ = std::clamp(cursor_, 0, std::max(0, static_cast<int>(view_.size()) - 1));
-        eof_ = view_.empty();
+        current()->gone = true;
+        dropCurrentFromView();
         bof_ = view_.empty();
     } else if (state_ == TDataSetState::dsEdit) {
-        current()->current = editBackup_;
+        *current()->current = editBackup_;
     } else {
         return;
     }
@@ -556,22 +603,19 @@ void TClientDataSet::Delete()
         if (ReadOnly)
             throw EDatabaseError(objectName() + QStringLiteral(": Cannot modify a read-only dataset"));
         Record *r = current();
-        view_.erase(view_.begin() + cursor_);
         if (r->status == RecordStatus::Inserted) {
             // Never sent: it leaves the change log and the dataset.
             std::erase(log_, r);
-            records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(recordPosition(r)));
+            r->logged = false;
+            r->gone = true;
         } else {
-            if (r->original.empty())
-                r->original = r->current;
-            else
-                r->current = r->original; // a delete finds the row by the values it was read with
+            if (r->original)
+                r->current = std::move(r->original); // a delete finds the row by the values it was read with
             r->status = RecordStatus::Deleted;
             logChange(r);
         }
+        dropCurrentFromView();
     });
-    cursor_ = std::clamp(cursor_, 0, std::max(0, static_cast<int>(view_.size()) - 1));
-    eof_ = view_.empty();
     bof_ = view_.empty();
     notify(TDataEvent::DataSetChange);
 }
@@ -597,11 +641,18 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
         names.append(f->FieldName);
     std::vector<PendingChange> changes;
     changes.reserve(log_.size());
-    for (const Record *r : log_) {
-        const TUpdateKind kind = r->status == RecordStatus::Inserted  ? ukInsert
-                                 : r->status == RecordStatus::Deleted ? ukDelete
-                                                                      : ukModify;
-        changes.push_back({kind, r->current, r->original});
+    for (Record *r : log_) {
+        switch (r->status) {
+        case RecordStatus::Inserted:
+            changes.push_back({ukInsert, *r->current, {}});
+            break;
+        case RecordStatus::Deleted:
+            changes.push_back({ukDelete, {}, valuesOf(RowRef::own(r))});
+            break;
+        default:
+            changes.push_back({ukModify, *r->current, *r->original});
+            break;
+        }
     }
     TDataSetProvider *p = openProvider_ ? openProvider_.data() : provider();
     const ApplyResult result = p->ApplyUpdates(this, names, changes, maxErrors);
@@ -611,7 +662,6 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     for (size_t i : result.stored)
         stored[i] = true;
     std::vector<Record *> pending;
-    std::vector<const Record *> gone;
     for (size_t i = 0; i < log_.size(); ++i) {
         Record *r = log_[i];
         if (!stored[i]) {
@@ -620,18 +670,13 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
         }
         r->logged = false;
         if (r->status == RecordStatus::Deleted) {
-            gone.push_back(r);
+            r->gone = true; // out of the view already
         } else {
-            r->original.clear();
+            r->original.reset();
             r->status = RecordStatus::Unmodified;
         }
     }
     log_ = std::move(pending);
-    if (!gone.empty()) {
-        std::erase_if(records_, [&](const std::unique_ptr<Record> &r) {
-            return std::find(gone.begin(), gone.end(), r.get()) != gone.end();
-        });
-    }
     notify(TDataEvent::DataSetChange);
     return result.errorCount;
 }

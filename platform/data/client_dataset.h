@@ -8,10 +8,14 @@
 #include "fields.h"
 #include "provider.h"
 #include "record_filter.h"
+#include "record_store.h"
+#include "view_index.h"
 
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -100,35 +104,50 @@ public:
 
 private:
     struct Record;
-    enum class RecordStatus { Unmodified, Inserted, Modified, Deleted };
+    class RowRef;
+    enum class RecordStatus : std::uint8_t { Unmodified, Inserted, Modified, Deleted };
 
     TDataSetProvider *provider() const;
     void bindFields(const std::vector<ColumnInfo> &columns);
     void fetchPacket(int count);
     void fetchAll();
-    void addFetched(std::vector<Row> &rows);
     void rebuildView();
-    bool passesFilter(const Record &record) const;
+    // Reads a filter text into the filter; clears it.
+    void makeFilter(const QString &text);
+    void clearFilter();
+    bool passesFilter(RowRef row) const;
     void checkActive() const;
     // Leaves edit or insert state: posts a modified row, cancels an unchanged one.
     void CheckBrowseMode();
     void insertAt(bool append);
     void logChange(Record *record);
-    void setState(TDataSetState state);
     void notify(TDataEvent event);
-    Record *current() const;
-    size_t recordPosition(const Record *record) const;
+    size_t currentSlot() const { return view_.slotAt(static_cast<size_t>(cursor_)); }
+    // The current row as one that can be changed.
+    Record *current();
+    // A value of a row: as changed here, or decoded from the record as read
+    // and converted to its field's type.
+    Variant valueOf(RowRef row, size_t fieldIndex) const;
+    Row valuesOf(RowRef row) const;
+    // The row's values as changed here, made from the record as read at the first change.
+    Row &changedValues(Record &record);
+    // The current row leaves the view; the cursor stays on the place it was at.
+    void dropCurrentFromView();
     // Runs one core step of a post, edit or delete under its error event.
     template <class Step> void dispatch(const TDataSetErrorEvent &event, Step step);
     void postStep();
 
     std::vector<std::unique_ptr<TField>> fields_;
     bool persistentFields_ = false;
-    std::vector<int> columnOfField_; // where each field's value comes from in a fetched row
+    std::vector<unsigned> columnOfField_; // where each field's value comes from in a fetched record
 
-    std::vector<std::unique_ptr<Record>> records_; // every row held, deleted ones included
-    std::vector<Record *> view_;                   // the rows the cursor moves over
-    std::vector<Record *> log_;                    // changed rows, in the order of their first change
+    // The rows held, in their order: each is a fetched record as read, or,
+    // once changed here or inserted, a Record of its own.
+    std::unique_ptr<RecordStore> fetched_;
+    std::deque<RowRef> rows_;
+    std::deque<Record> records_; // the rows changed or inserted here; addresses stay
+    ViewIndex view_;             // which rows the cursor moves over
+    std::vector<Record *> log_;  // changed rows, in the order of their first change
     int cursor_ = 0;
     bool eof_ = true, bof_ = true;
     bool moreToFetch_ = false;
@@ -140,6 +159,9 @@ private:
     QString filterText_;
     bool filtered_ = false;
     std::optional<RecordFilter> filter_;
+    // The filter's value as the fetched records hold it, where comparing the
+    // bytes is comparing the values: tested on each record as read.
+    std::optional<std::vector<unsigned char>> filterBytes_;
 
     std::vector<TDataSource *> sources_;
     QPointer<TDataSetProvider> openProvider_;

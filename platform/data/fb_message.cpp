@@ -153,12 +153,12 @@ FbMessage::FbMessage(Firebird::IMaster *master, Firebird::IMessageMetadata *meta
     buffer_.assign(metadata->getMessageLength(status.get()), 0);
 }
 
-Variant FbMessage::read(unsigned i) const
+Variant FbMessage::read(const unsigned char *record, unsigned i) const
 {
     const ColumnInfo &c = columns_[i];
-    if (load<short>(buffer_.data() + nullOffsets_[i]))
+    if (load<short>(record + nullOffsets_[i]))
         return {};
-    const unsigned char *p = buffer_.data() + offsets_[i];
+    const unsigned char *p = record + offsets_[i];
     switch (c.sqlType) {
     case SQL_SHORT:
     case SQL_LONG:

@@ -37,7 +37,14 @@ public:
     Firebird::IMessageMetadata *metadata() const { return metadata_; }
 
     // The value of column i of the row in the buffer.
-    Variant read(unsigned i) const;
+    Variant read(unsigned i) const { return read(buffer_.data(), i); }
+    // The value of column i of a record laid out as this message (a copy of
+    // its buffer). Raises EDatabaseError when the value cannot be held.
+    Variant read(const unsigned char *record, unsigned i) const;
+    unsigned length() const { return static_cast<unsigned>(buffer_.size()); }
+    // Where column i's value and its null flag lie in the buffer.
+    unsigned offset(unsigned i) const { return offsets_[i]; }
+    unsigned nullOffset(unsigned i) const { return nullOffsets_[i]; }
     // Writes a value into parameter i, converted to the parameter's type.
     // Raises EDatabaseError, naming the parameter, when the value does not fit
     // it: text too long in characters as Firebird counts them, or holding a

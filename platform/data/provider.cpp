@@ -16,7 +16,7 @@ TCustomSQLDataSet *TDataSetProvider::source() const
     return dataSet_;
 }
 
-std::vector<ColumnInfo> TDataSetProvider::OpenData(const QString &commandText)
+std::shared_ptr<const FbMessage> TDataSetProvider::OpenData(const QString &commandText)
 {
     TCustomSQLDataSet *data = source();
     if (!commandText.isEmpty()) {
@@ -29,10 +29,10 @@ std::vector<ColumnInfo> TDataSetProvider::OpenData(const QString &commandText)
     }
     data->Open();
     holdsCursor_ = true;
-    return data->columns();
+    return data->recordLayout();
 }
 
-bool TDataSetProvider::GetRecords(int count, std::vector<Row> &rows)
+bool TDataSetProvider::GetRecords(int count, RecordStore &rows)
 {
     if (!holdsCursor_ || !dataSet_ || !dataSet_->Active()) {
         holdsCursor_ = false;

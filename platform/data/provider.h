@@ -48,10 +48,10 @@ public:
     TResolverErrorEvent OnUpdateError;
 
     // Opens the dataset with the client's command text where the options allow
-    // it, and describes its columns.
-    std::vector<ColumnInfo> OpenData(const QString &commandText);
+    // it, and gives the layout of its records (its columns among them).
+    std::shared_ptr<const FbMessage> OpenData(const QString &commandText);
     // The next packet of at most `count` rows (-1: all); true when the data ended.
-    bool GetRecords(int count, std::vector<Row> &rows);
+    bool GetRecords(int count, RecordStore &rows);
     // Releases the dataset's cursor when the provider still holds it open.
     void CloseData();
     // The same after a failed open: the cursor's transaction is rolled back.

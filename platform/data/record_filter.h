@@ -18,6 +18,8 @@ public:
     RecordFilter(const QString &text, const std::function<TField *(const QString &)> &findField);
 
     int fieldIndex() const { return fieldIndex_; }
+    // The value a row's field must hold, as the field holds it.
+    const Variant &value() const { return value_; }
     bool matches(const Variant &fieldValue) const { return !isNull(fieldValue) && fieldValue == value_; }
 
 private:

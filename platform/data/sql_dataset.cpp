@@ -77,7 +77,7 @@ void TCustomSQLDataSet::Open()
                                           status.get(), transaction.get(), 0, connection_->SqlText(sql).constData(), 3,
                                           Firebird::IStatement::PREPARE_PREFETCH_METADATA));
         FbMetadata metadata(master, statement->getOutputMetadata(status.get()));
-        auto row = std::make_unique<FbMessage>(master, metadata.get());
+        auto row = std::make_shared<FbMessage>(master, metadata.get());
         FbResultSet cursor(master, statement->openCursor(status.get(), transaction.get(), nullptr, nullptr,
                                                          metadata.get(), 0));
         transaction_ = std::move(transaction);
@@ -90,24 +90,19 @@ void TCustomSQLDataSet::Open()
     }
 }
 
-bool TCustomSQLDataSet::Fetch(int count, std::vector<Row> &rows)
+bool TCustomSQLDataSet::Fetch(int count, RecordStore &rows)
 {
     if (!Active())
         return true;
     Firebird::IMaster *master = connection_->master();
     FbStatus status(master);
-    const unsigned width = static_cast<unsigned>(row_->columns().size());
     try {
         for (int n = 0; count < 0 || n < count; ++n) {
             if (cursor_->fetchNext(status.get(), row_->buffer()) != Firebird::IStatus::RESULT_OK) {
                 Close();
                 return true;
             }
-            Row row;
-            row.reserve(width);
-            for (unsigned i = 0; i < width; ++i)
-                row.push_back(row_->read(i));
-            rows.push_back(std::move(row));
+            rows.append(row_->buffer());
         }
     } catch (const Firebird::FbException &e) {
         Abandon();

@@ -4,6 +4,7 @@
 
 #include "fb_handles.h"
 #include "fb_message.h"
+#include "record_store.h"
 #include "sql_connection.h"
 #include "variant.h"
 
@@ -34,16 +35,19 @@ public:
     bool Active() const { return static_cast<bool>(cursor_); }
     // Opens the cursor (the connection first, when it is closed).
     void Open();
-    // Reads up to `count` rows (-1: all) into `rows`; true when the data ended,
-    // in which case the cursor has been closed and its transaction committed.
-    // A fetch that fails rolls the transaction back before the error leaves.
-    bool Fetch(int count, std::vector<Row> &rows);
+    // Reads up to `count` rows (-1: all) into `rows`, as record buffers; true
+    // when the data ended, in which case the cursor has been closed and its
+    // transaction committed. A fetch that fails rolls the transaction back
+    // before the error leaves.
+    bool Fetch(int count, RecordStore &rows);
     // Closes the cursor and commits its transaction; nothing when closed.
     void Close();
     // Closes the cursor and rolls its transaction back: nothing done through it
     // stays. What a cursor whose open or fetch failed gets; nothing when closed.
     void Abandon();
     const std::vector<ColumnInfo> &columns() const;
+    // How the open cursor's records are laid out; kept by the stores that hold them.
+    std::shared_ptr<const FbMessage> recordLayout() const { return row_; }
 
     // The connection is being destroyed: forget it.
     void connectionGone();
@@ -54,7 +58,7 @@ private:
     FbStatement statement_;
     FbResultSet cursor_;
     FbMetadata metadata_;
-    std::unique_ptr<FbMessage> row_;
+    std::shared_ptr<FbMessage> row_;
 };
 
 class TSQLQuery : public TCustomSQLDataSet {

@@ -24,28 +24,34 @@ void seedTable(TSQLConnection &c, const QStringList &values)
     execSql(c, statements);
 }
 
-// The path of a posting call as the window holds it: a query, the provider
-// "PRepArticulos" that takes the client's command text, and a client dataset
-// reading 1000 rows at a time that selects from `procedure` for today.
-struct PostingPath {
-    PostingPath(TSQLConnection &connection, const QString &procedure)
+// A query, a provider that allows command text and a client dataset reading
+// a packet of 1000 rows through it, as the posting call is made.
+struct CommandPath {
+    CommandPath(TSQLConnection &c, const QString &commandText)
     {
         query = new TSQLQuery(&owner);
-        query->setSQLConnection(&connection);
-        auto *provider = new TDataSetProvider(&owner);
-        provider->setObjectName("PRepArticulos");
-        provider->setDataSet(query);
-        provider->Options = poAllowCommandText;
-        posting = new TClientDataSet(&owner);
-        posting->ProviderName = "PRepArticulos";
-        posting->PacketRecords = 1000;
-        const QString today = QDate::currentDate().toString(Qt::ISODate);
-        posting->CommandText = "select * from " + procedure + "('" + today + "', '" + today + "')";
+        query->setSQLConnection(&c);
+        auto *p = new TDataSetProvider(&owner);
+        p->setObjectName("PRepArticulos");
+        p->setDataSet(query);
+        p->Options = poAllowCommandText;
+        data = new TClientDataSet(&owner);
+        data->ProviderName = "PRepArticulos";
+        data->PacketRecords = 1000;
+        data->CommandText = commandText;
     }
     QObject owner;
     TSQLQuery *query;
-    TClientDataSet *posting;
+    TClientDataSet *data;
 };
+
+// The posting call of `procedure` for today, as the window makes it.
+QString postingCallForToday(const QString &procedure)
+{
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    return "select * from " + procedure + "('" + today + "', '" + today + "')";
+}
+
 } // namespace
 
 class TestClientDataSet : public QObject {
@@ -120,6 +126,48 @@ private slots:
         QCOMPARE(path.id->AsInteger(), 2);
         path.data->setFiltered(false);
         QCOMPARE(path.data->RecordCount(), 4);
+    }
+
+    // A filter on each kind of column keeps the rows whose value equals the
+    // literal as the field holds it, rows as read and rows changed in the
+    // cache alike.
+    void filterOnEachKindOfColumn_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("ids");
+        QTest::newRow("date") << "AJCI_FECINI = '2026-12-15'" << "2";
+        QTest::newRow("integer") << "AJCI_ID = 3" << "3";
+        QTest::newRow("four decimals") << "AJCI_PORC = 16.5" << "2,3,5";
+        QTest::newRow("four decimals, last digit") << "AJCI_PORC = 16.4999" << "4";
+        QTest::newRow("more decimals, rounded") << "AJCI_PORC = 16.49995" << "2,3,5";
+        QTest::newRow("whole") << "AJCI_PORC = 19" << "1";
+        QTest::newRow("text") << "AJCI_PREFNO = 'AB'" << "3";
+        QTest::newRow("nothing") << "AJCI_FACTOR = 0.1" << "";
+    }
+    void filterOnEachKindOfColumn()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, ids);
+        CompanyFixture company;
+        auto c = company.connect();
+        seedTable(*c, {"1, '2026-12-14', '2026-12-31', 19, 0.8, null",
+                       "2, '2026-12-15', '2026-12-31', 16.5, 0.8, null",
+                       "3, '2026-12-14', '2026-12-31', 16.5, 0.75, 'AB'",
+                       "4, '2026-12-14', '2026-12-31', 16.4999, 0.7, null",
+                       "5, '2026-12-14', '2026-12-31', 7, 0.7, 'XY'"});
+        AdjustmentPath path(*c);
+        path.data->Open();
+        QVERIFY(path.data->Locate("AJCI_ID", std::int64_t{5})); // a row changed in the cache
+        path.data->Edit();
+        path.porc->setAsFixed(Fixed4::fromUnits(165000));
+        path.data->Post();
+        path.data->setFilter(filter);
+        path.data->setFiltered(true);
+        QStringList seen;
+        for (path.data->First(); !path.data->Eof(); path.data->Next())
+            seen << QString::number(path.id->AsInteger());
+        seen.sort();
+        QCOMPARE(seen.join(u','), ids);
     }
 
     void filterTextsRefused_data()
@@ -315,6 +363,96 @@ private slots:
         QVERIFY(path.data->IsEmpty());
     }
 
+    // A long run of deletes, inserts, cancelled inserts and edits that move
+    // rows out of a filtered view of 3,000 rows, checked after every step
+    // against a plain list of the view's identifiers; then the save stores
+    // exactly the view's rows for that day and the view stays as it was.
+    void viewFollowsChangesInOrder()
+    {
+        CompanyFixture company;
+        auto c = company.connect();
+        c->ExecuteDirect("execute block as declare i integer = 1; begin while (i <= 3000) do begin "
+                         "insert into AJUSTE_CIERRE values (:i, iif(mod(:i, 3) = 0, '2026-12-14', '2026-12-15'), "
+                         "'2026-12-31', mod(:i, 50), 0.8, null); i = i + 1; end end");
+        AdjustmentPath path(*c);
+        path.data->PacketRecords = 1000;
+        path.data->setFilter("AJCI_FECINI = '2026-12-14'");
+        path.data->setFiltered(true);
+        path.data->Open();
+        QList<int> view; // what the view must hold, in order
+        for (int i = 3; i <= 3000; i += 3)
+            view << i;
+
+        std::uint32_t seed = 12345;
+        const auto next = [&seed](int below) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(below));
+        };
+        int newId = 10000;
+        int movedOut = 0;
+        for (int step = 0; step < 600; ++step) {
+            const int place = view.isEmpty() ? 0 : next(view.size());
+            if (!view.isEmpty())
+                path.data->setRecNo(place + 1);
+            const int action = next(5);
+            if (action <= 1 && !view.isEmpty()) { // delete
+                path.data->Delete();
+                view.removeAt(place);
+            } else if (action == 2) { // insert before the current row, kept or cancelled
+                path.data->Insert();
+                path.id->setAsInteger(++newId);
+                if (next(4) == 0) {
+                    path.data->Cancel();
+                } else {
+                    const bool sameDay = next(3) != 0;
+                    path.fecIni->setAsDate(sameDay ? kDay : kOtherDay);
+                    path.data->Post();
+                    if (sameDay)
+                        view.insert(view.isEmpty() ? 0 : place, newId);
+                    else
+                        ++movedOut;
+                }
+            } else if (action == 3 && !view.isEmpty()) { // moved to another day: it leaves the view
+                path.data->Edit();
+                path.fecIni->setAsDate(kOtherDay);
+                path.data->Post();
+                view.removeAt(place);
+                ++movedOut;
+            } else if (!view.isEmpty()) { // a change that stays in the view
+                path.data->Edit();
+                path.factor->setAsFixed(Fixed4::fromUnits(step));
+                path.data->Post();
+            }
+            QCOMPARE(path.data->RecordCount(), view.size());
+            if (!view.isEmpty())
+                QCOMPARE(path.id->AsInteger(), view.at(std::min(place, static_cast<int>(view.size()) - 1)));
+        }
+        const auto viewIds = [&path] {
+            QList<int> ids;
+            for (path.data->First(); !path.data->Eof(); path.data->Next())
+                ids << static_cast<int>(path.id->AsInteger());
+            return ids;
+        };
+        QCOMPARE(viewIds(), view);
+
+        QCOMPARE(path.data->ApplyUpdates(0), 0);
+        QCOMPARE(path.data->ChangeCount(), 0);
+        QCOMPARE(viewIds(), view);
+        QList<int> sorted = view;
+        std::sort(sorted.begin(), sorted.end());
+        QStringList expected;
+        for (int id : sorted)
+            expected << QString::number(id);
+        QCOMPARE(queryRows(*c, "select AJCI_ID from AJUSTE_CIERRE where AJCI_FECINI = '2026-12-14' order by 1"), expected);
+        QCOMPARE(queryValue(*c, "select count(*) from AJUSTE_CIERRE where AJCI_FECINI = '2026-12-15'").toInt(),
+                 2000 + movedOut);
+        path.data->Close();
+        path.data->Open();
+        QList<int> reread = viewIds();
+        std::sort(reread.begin(), reread.end());
+        QCOMPARE(reread, sorted);
+    }
+
     // Fields made from the columns of a query, read by position.
     void fieldsFromColumns()
     {
@@ -348,13 +486,49 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, rates->Open());
     }
 
+    // A value that no field can hold (a double beyond the fixed-point range, a
+    // numeric(18,2) of 10^15) does not stop the rows from arriving: the open
+    // and the moves succeed, the other values read, and only reading that
+    // value fails.
+    void unholdableValueFailsOnlyItsReading_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("double 1e300") << "cast(1e300 as double precision)";
+        QTest::newRow("numeric(18,2) 10^15") << "cast(1000000000000000 as numeric(18,2))";
+        QTest::newRow("double -1e300") << "cast(-1e300 as double precision)";
+    }
+    void unholdableValueFailsOnlyItsReading()
+    {
+        QFETCH(QString, value);
+        CompanyFixture company;
+        auto c = company.connect();
+        CommandPath path(*c, "select 1 as N, " + value + " as V from RDB$DATABASE union all "
+                             "select 2, 0 from RDB$DATABASE union all select 3, " + value + " from RDB$DATABASE");
+        TClientDataSet *result = path.data;
+        result->Open();
+        QCOMPARE(result->RecordCount(), 3);
+        QStringList seen;
+        for (; !result->Eof(); result->Next()) {
+            QString v;
+            try {
+                v = result->Fields(1)->AsString();
+            } catch (const EDatabaseError &e) {
+                v = e.Message();
+            }
+            seen << result->Fields(0)->AsString() + ": " + v;
+        }
+        QCOMPARE(seen, QStringList({"1: Value of column V is out of range", "2: 0",
+                                    "3: Value of column V is out of range"}));
+        result->Close();
+    }
+
     // A posting procedure's work stays done once its result is closed.
     void procedureWorkStaysAfterClose()
     {
         CompanyFixture company(true);
         auto c = company.connect();
-        PostingPath path(*c, "contado_rosquel");
-        TClientDataSet *posting = path.posting;
+        CommandPath path(*c, postingCallForToday("contado_rosquel"));
+        TClientDataSet *posting = path.data;
         posting->Open();
         QVERIFY(!posting->IsEmpty());
         posting->Close();
@@ -381,8 +555,8 @@ private slots:
                      "n = n + 1; "
                      "if (n = 2 and gen_id(FALLA, 0) = 1) then exception E_FACTOR_NEGATIVO 'falla tras la primera fila'; "
                      "suspend; end end"});
-        PostingPath path(*c, "CONTADO_QUE_FALLA");
-        TClientDataSet *posting = path.posting;
+        CommandPath path(*c, postingCallForToday("CONTADO_QUE_FALLA"));
+        TClientDataSet *posting = path.data;
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, posting->Open());
         QVERIFY(!posting->Active());
         QVERIFY(!path.query->Active());

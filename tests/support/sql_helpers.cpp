@@ -10,13 +10,13 @@ QStringList queryRows(TSQLConnection &connection, const QString &sql)
     query.setSQLConnection(&connection);
     query.SQL = sql;
     query.Open();
-    std::vector<Row> rows;
+    RecordStore rows(query.recordLayout());
     query.Fetch(-1, rows);
     QStringList out;
-    for (const Row &row : rows) {
+    for (size_t r = 0; r < rows.size(); ++r) {
         QStringList values;
-        for (const Variant &v : row)
-            values.append(variantDebugText(v));
+        for (unsigned i = 0; i < rows.columns().size(); ++i)
+            values.append(variantDebugText(rows.value(rows.at(r), i)));
         out.append(values.join(u'|'));
     }
     return out;

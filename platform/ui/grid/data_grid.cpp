@@ -255,7 +255,9 @@ void TDBGridEh::syncCurrent()
     }
     if (selection->currentIndex() != cell || !selection->isSelected(cell))
         selection->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
-    scrollTo(cell);
+    // Scrolling lays the rows out; a hidden grid does that once, when shown.
+    if (isVisible())
+        scrollTo(cell);
 }
 
 QModelIndex TDBGridEh::moveCursor(CursorAction, Qt::KeyboardModifiers)
@@ -847,6 +849,13 @@ void TDBGridEh::paintEvent(QPaintEvent *event)
         const int x = columnViewportPosition(column) + columnWidth(column) - 1;
         painter.drawLine(x, top, x, viewport()->height());
     }
+}
+
+void TDBGridEh::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    if (const QModelIndex cell = currentCell(); cell.isValid())
+        scrollTo(cell);
 }
 
 void TDBGridEh::resizeEvent(QResizeEvent *event)
