@@ -1,7 +1,7 @@
 #include "raw_firebird.h"
 
 #include "data/fb_client.h"
-#include "data/fb_handles.h"
+#include "data/fb_status.h"
 
 #include <QDate>
 
@@ -17,18 +17,16 @@ namespace {
 FbAttachment attach(Firebird::IMaster *master, const QString &database, const Login &login = {})
 {
     FbStatus status(master);
-    Firebird::IXpbBuilder *dpb =
-        master->getUtilInterface()->getXpbBuilder(status.get(), Firebird::IXpbBuilder::DPB, nullptr, 0);
+    FbXpbBuilder dpb(master, master->getUtilInterface()->getXpbBuilder(status.get(), Firebird::IXpbBuilder::DPB,
+                                                                       nullptr, 0));
     dpb->insertString(status.get(), isc_dpb_user_name, login.user.toUtf8().constData());
     if (!login.password.isEmpty())
         dpb->insertString(status.get(), isc_dpb_password, login.password.toUtf8().constData());
     dpb->insertInt(status.get(), isc_dpb_sql_dialect, 3);
-    Firebird::IProvider *provider = master->getDispatcher();
-    FbAttachment a(master, provider->attachDatabase(status.get(), database.toLocal8Bit().constData(),
-                                                    dpb->getBufferLength(status.get()), dpb->getBuffer(status.get())));
-    provider->release();
-    dpb->dispose();
-    return a;
+    FbProvider provider(master, master->getDispatcher());
+    return FbAttachment(master, provider->attachDatabase(status.get(), database.toLocal8Bit().constData(),
+                                                         dpb->getBufferLength(status.get()),
+                                                         dpb->getBuffer(status.get())));
 }
 
 // The transactions the program's connection starts with its settings: read

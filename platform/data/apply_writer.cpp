@@ -1,7 +1,7 @@
 #include "apply_writer.h"
 
 #include "column_charsets.h"
-#include "fb_client.h"
+#include "fb_status.h"
 #include "sql_connection.h"
 
 namespace quenlith {
@@ -114,8 +114,6 @@ ApplyWriter::Outcome ApplyWriter::write(const PendingChange &change)
             return {false, true, QStringLiteral("Update affected more than 1 record.")};
         }
         return {};
-    } catch (const Firebird::FbException &e) {
-        return {false, false, kServerErrorPrefix + FirebirdStatusText(master, e.getStatus())};
     } catch (const EDatabaseError &e) {
         return {false, false, e.Message()};
     }

@@ -1,6 +1,7 @@
 #include "column_charsets.h"
 
 #include "fb_message.h"
+#include "fb_status.h"
 #include "sql_connection.h"
 #include "sql_dataset.h"
 
@@ -21,28 +22,24 @@ QHash<QString, const FbCharSet *> ColumnCharSets(TSQLConnection &connection, Fir
     Firebird::IMaster *master = connection.master();
     FbStatus status(master);
     QHash<QString, const FbCharSet *> sets;
-    try {
-        FbStatement statement(master, connection.attachment()->prepare(status.get(), transaction, 0,
-                                                                       connection.SqlText(sql).constData(), 3,
-                                                                       Firebird::IStatement::PREPARE_PREFETCH_METADATA));
-        FbMetadata input(master, statement->getInputMetadata(status.get()));
-        FbMetadata output(master, statement->getOutputMetadata(status.get()));
-        FbMessage parameters(master, input.get());
-        parameters.write(0, StoredIdentifier(table));
-        FbMessage row(master, output.get());
-        FbResultSet cursor(master, statement->openCursor(status.get(), transaction, input.get(), parameters.buffer(),
-                                                         output.get(), 0));
-        while (cursor->fetchNext(status.get(), row.buffer()) == Firebird::IStatus::RESULT_OK) {
-            const Variant name = row.read(0);
-            const auto id = variantAsWhole(row.read(1));
-            if (const QString *column = std::get_if<QString>(&name); column && id)
-                sets.insert(*column, &FbCharSet::ById(static_cast<unsigned>(*id)));
-        }
-        cursor->close(status.get());
-        cursor.forget();
-    } catch (const Firebird::FbException &e) {
-        connection.RaiseServerError(e);
+    FbStatement statement(master, connection.attachment()->prepare(status.get(), transaction, 0,
+                                                                   connection.SqlText(sql).constData(), 3,
+                                                                   Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+    FbMetadata input(master, statement->getInputMetadata(status.get()));
+    FbMetadata output(master, statement->getOutputMetadata(status.get()));
+    FbMessage parameters(master, input.get());
+    parameters.write(0, StoredIdentifier(table));
+    FbMessage row(master, output.get());
+    FbResultSet cursor(master, statement->openCursor(status.get(), transaction, input.get(), parameters.buffer(),
+                                                     output.get(), 0));
+    while (cursor->fetchNext(status.get(), row.buffer()) == Firebird::IStatus::RESULT_OK) {
+        const Variant name = row.read(0);
+        const auto id = variantAsWhole(row.read(1));
+        if (const QString *column = std::get_if<QString>(&name); column && id)
+            sets.insert(*column, &FbCharSet::ById(static_cast<unsigned>(*id)));
     }
+    cursor->close(status.get());
+    cursor.forget();
     return sets;
 }
 

@@ -1,6 +1,7 @@
 #include "fb_client.h"
 
 #include "db_errors.h"
+#include "fb_handles.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -21,12 +22,9 @@ std::map<QString, Firebird::IMaster *> loadedClients;
 void shutDownConnections(unsigned timeoutMs, int reason)
 {
     for (const auto &[name, master] : loadedClients) {
-        Firebird::IStatus *status = master->getStatus();
-        Firebird::CheckStatusWrapper wrapper(status);
-        Firebird::IProvider *dispatcher = master->getDispatcher();
-        dispatcher->shutdown(&wrapper, timeoutMs, reason);
-        dispatcher->release();
-        status->dispose();
+        FbQuietStatus status(master);
+        FbProvider dispatcher(master, master->getDispatcher());
+        dispatcher->shutdown(status.get(), timeoutMs, reason);
     }
 }
 
@@ -93,17 +91,6 @@ Firebird::IMaster *LoadFirebirdClient(const QString &libraryName)
         std::atexit(shutDownClients);
     loadedClients.emplace(libraryName, master);
     return master;
-}
-
-QString FirebirdStatusText(Firebird::IMaster *master, const Firebird::IStatus *status)
-{
-    char buffer[4096];
-    master->getUtilInterface()->formatStatus(buffer, sizeof buffer,
-                                             const_cast<Firebird::IStatus *>(status));
-    QString text = QString::fromLocal8Bit(buffer).trimmed();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\n', QStringLiteral("\r\n"));
-    return text;
 }
 
 } // namespace quenlith

@@ -23,7 +23,4 @@ void EndProcessOnSignalsItself();
 // is stored. For a program that has been told to stop; callable from any thread.
 void StopFirebirdClients();
 
-// The server's or client's error text of a failed call, lines joined with CR LF.
-QString FirebirdStatusText(Firebird::IMaster *master, const Firebird::IStatus *status);
-
 } // namespace quenlith

@@ -1,39 +1,13 @@
 #pragma once
-// Owners of Firebird interface handles: each releases its handle exactly once.
+// Owners of Firebird objects: each kind of object has one release action, run
+// exactly once by its owner and never throwing.
 
 #include <firebird/Interface.h>
 
-#include <memory>
-
 namespace quenlith {
 
-// A status wrapper that raises Firebird::FbException on error; one per call site.
-class FbStatus {
-public:
-    explicit FbStatus(Firebird::IMaster *master) : status_(master->getStatus()), wrapper_(status_) {}
-    ~FbStatus() { status_->dispose(); }
-    FbStatus(const FbStatus &) = delete;
-    FbStatus &operator=(const FbStatus &) = delete;
-    Firebird::ThrowStatusWrapper *get() { return &wrapper_; }
-
-private:
-    Firebird::IStatus *status_;
-    Firebird::ThrowStatusWrapper wrapper_;
-};
-
-namespace detail {
-// Releasing must never throw; failures while releasing are dropped.
-template <class T> void releaseQuietly(Firebird::IMaster *master, T *handle, void (*how)(T *, Firebird::CheckStatusWrapper *))
-{
-    Firebird::IStatus *status = master->getStatus();
-    Firebird::CheckStatusWrapper wrapper(status);
-    how(handle, &wrapper);
-    status->dispose();
-}
-} // namespace detail
-
-// A handle with a release action; movable, not copyable.
-template <class T, void (*Release)(T *, Firebird::CheckStatusWrapper *)> class FbHandle {
+// An object with the release action of its kind; movable, not copyable.
+template <class T, void (*Release)(Firebird::IMaster *, T *) noexcept> class FbHandle {
 public:
     FbHandle() = default;
     FbHandle(Firebird::IMaster *master, T *handle) : master_(master), handle_(handle) {}
@@ -58,10 +32,10 @@ public:
     // Gives up ownership after the handle was released by a successful call
     // (commit, detach, close), which also frees the interface.
     void forget() { handle_ = nullptr; }
-    void reset()
+    void reset() noexcept
     {
         if (handle_) {
-            detail::releaseQuietly(master_, handle_, Release);
+            Release(master_, handle_);
             handle_ = nullptr;
         }
     }
@@ -72,38 +46,64 @@ private:
 };
 
 namespace detail {
-inline void detachAttachment(Firebird::IAttachment *a, Firebird::CheckStatusWrapper *s)
-{
-    a->detach(s);
-    if (s->getState() & Firebird::IStatus::STATE_ERRORS)
-        a->release();
-}
-inline void rollbackTransaction(Firebird::ITransaction *t, Firebird::CheckStatusWrapper *s)
-{
-    t->rollback(s);
-    if (s->getState() & Firebird::IStatus::STATE_ERRORS)
-        t->release();
-}
-inline void freeStatement(Firebird::IStatement *st, Firebird::CheckStatusWrapper *s)
-{
-    st->free(s);
-    if (s->getState() & Firebird::IStatus::STATE_ERRORS)
-        st->release();
-}
-inline void closeResultSet(Firebird::IResultSet *r, Firebird::CheckStatusWrapper *s)
-{
-    r->close(s);
-    if (s->getState() & Firebird::IStatus::STATE_ERRORS)
-        r->release();
-}
-inline void releaseMetadata(Firebird::IMessageMetadata *m, Firebird::CheckStatusWrapper *) { m->release(); }
+inline void disposeStatus(Firebird::IMaster *, Firebird::IStatus *s) noexcept { s->dispose(); }
 } // namespace detail
 
+using FbStatusObject = FbHandle<Firebird::IStatus, detail::disposeStatus>;
+
+// The status of a call whose failure is looked at afterwards, never raised.
+class FbQuietStatus {
+public:
+    explicit FbQuietStatus(Firebird::IMaster *master) : status_(master, master->getStatus()), wrapper_(status_.get()) {}
+    Firebird::CheckStatusWrapper *get() { return &wrapper_; }
+    bool failed() const { return wrapper_.getState() & Firebird::IStatus::STATE_ERRORS; }
+
+private:
+    FbStatusObject status_; // outlives the wrapper around it
+    Firebird::CheckStatusWrapper wrapper_;
+};
+
+namespace detail {
+// Ends the object's work on the server by `end`; when that fails (the server
+// is gone) the interface is freed all the same, and the failure dropped.
+template <class T, class End> void endOrRelease(Firebird::IMaster *master, T *object, End end) noexcept
+{
+    FbQuietStatus status(master);
+    end(object, status.get());
+    if (status.failed())
+        object->release();
+}
+inline void detachAttachment(Firebird::IMaster *m, Firebird::IAttachment *a) noexcept
+{
+    endOrRelease(m, a, [](auto *o, auto *s) { o->detach(s); });
+}
+inline void rollbackTransaction(Firebird::IMaster *m, Firebird::ITransaction *t) noexcept
+{
+    endOrRelease(m, t, [](auto *o, auto *s) { o->rollback(s); });
+}
+inline void freeStatement(Firebird::IMaster *m, Firebird::IStatement *st) noexcept
+{
+    endOrRelease(m, st, [](auto *o, auto *s) { o->free(s); });
+}
+inline void closeResultSet(Firebird::IMaster *m, Firebird::IResultSet *r) noexcept
+{
+    endOrRelease(m, r, [](auto *o, auto *s) { o->close(s); });
+}
+inline void releaseMetadata(Firebird::IMaster *, Firebird::IMessageMetadata *md) noexcept { md->release(); }
+inline void releaseProvider(Firebird::IMaster *, Firebird::IProvider *p) noexcept { p->release(); }
+inline void disposeBuilder(Firebird::IMaster *, Firebird::IXpbBuilder *b) noexcept { b->dispose(); }
+} // namespace detail
+
+// A database link, detached when its owner goes.
 using FbAttachment = FbHandle<Firebird::IAttachment, detail::detachAttachment>;
 // An uncommitted transaction is rolled back when its owner goes.
 using FbTransaction = FbHandle<Firebird::ITransaction, detail::rollbackTransaction>;
 using FbStatement = FbHandle<Firebird::IStatement, detail::freeStatement>;
 using FbResultSet = FbHandle<Firebird::IResultSet, detail::closeResultSet>;
 using FbMetadata = FbHandle<Firebird::IMessageMetadata, detail::releaseMetadata>;
+// The dispatcher through which databases are attached.
+using FbProvider = FbHandle<Firebird::IProvider, detail::releaseProvider>;
+// A parameter block being built (the attach parameters).
+using FbXpbBuilder = FbHandle<Firebird::IXpbBuilder, detail::disposeBuilder>;
 
 } // namespace quenlith

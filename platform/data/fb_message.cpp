@@ -1,7 +1,7 @@
 #include "fb_message.h"
 
 #include "db_errors.h"
-#include "fb_handles.h"
+#include "fb_status.h"
 
 #include <cstring>
 

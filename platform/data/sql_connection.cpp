@@ -2,6 +2,7 @@
 
 #include "db_errors.h"
 #include "fb_client.h"
+#include "fb_status.h"
 #include "os/bytes_as_text.h"
 #include "sql_dataset.h"
 
@@ -29,6 +30,16 @@ QString trimPath(const QString &path)
 QString clientCharSet(const QString &serverCharSet)
 {
     return serverCharSet.trimmed().isEmpty() ? QStringLiteral("UTF8") : serverCharSet.trimmed();
+}
+
+// A failed connect is worded as the driver's connect failure, the server's
+// text on a line of its own below it.
+QString connectionFailedText(const QString &serverText)
+{
+    QString message = QStringLiteral("dbExpress Error: [0x0015]: Connection failed");
+    if (!serverText.isEmpty())
+        message += QStringLiteral("\r\n") + ServerErrorText(serverText);
+    return message;
 }
 
 } // namespace
@@ -81,39 +92,23 @@ void TSQLConnection::open()
     const QString charsetName = clientCharSet(Params.Values(QStringLiteral("ServerCharSet")));
     const QByteArray charset = charsetName.toLocal8Bit();
 
-    FbStatus status(master_);
-    try {
-        Firebird::IXpbBuilder *dpb =
-            master_->getUtilInterface()->getXpbBuilder(status.get(), Firebird::IXpbBuilder::DPB, nullptr, 0);
-        struct Disposer {
-            Firebird::IXpbBuilder *b;
-            ~Disposer() { b->dispose(); }
-        } disposer{dpb};
-        if (!user.isEmpty())
-            dpb->insertString(status.get(), isc_dpb_user_name, user.constData());
-        if (!password.isEmpty())
-            dpb->insertString(status.get(), isc_dpb_password, password.constData());
-        if (!role.isEmpty())
-            dpb->insertString(status.get(), isc_dpb_sql_role_name, role.constData());
-        dpb->insertString(status.get(), isc_dpb_lc_ctype, charset.constData());
-        dpb->insertInt(status.get(), isc_dpb_sql_dialect, Params.Values(QStringLiteral("SQLDialect")).toInt() == 1 ? 1 : 3);
+    FbStatus status(master_, connectionFailedText);
+    FbXpbBuilder dpb(master_, master_->getUtilInterface()->getXpbBuilder(status.get(), Firebird::IXpbBuilder::DPB,
+                                                                         nullptr, 0));
+    if (!user.isEmpty())
+        dpb->insertString(status.get(), isc_dpb_user_name, user.constData());
+    if (!password.isEmpty())
+        dpb->insertString(status.get(), isc_dpb_password, password.constData());
+    if (!role.isEmpty())
+        dpb->insertString(status.get(), isc_dpb_sql_role_name, role.constData());
+    dpb->insertString(status.get(), isc_dpb_lc_ctype, charset.constData());
+    dpb->insertInt(status.get(), isc_dpb_sql_dialect, Params.Values(QStringLiteral("SQLDialect")).toInt() == 1 ? 1 : 3);
 
-        Firebird::IProvider *provider = master_->getDispatcher();
-        struct Releaser {
-            Firebird::IProvider *p;
-            ~Releaser() { p->release(); }
-        } releaser{provider};
-        attachment_ = FbAttachment(master_, provider->attachDatabase(status.get(), database.constData(),
-                                                                      dpb->getBufferLength(status.get()),
-                                                                      dpb->getBuffer(status.get())));
-        charSet_ = FbCharSet::ByName(charsetName);
-    } catch (const Firebird::FbException &e) {
-        QString message = QStringLiteral("dbExpress Error: [0x0015]: Connection failed");
-        const QString server = FirebirdStatusText(master_, e.getStatus());
-        if (!server.isEmpty())
-            message += QStringLiteral("\r\n") + kServerErrorPrefix + server;
-        throw EDatabaseError(message);
-    }
+    FbProvider provider(master_, master_->getDispatcher());
+    attachment_ = FbAttachment(master_, provider->attachDatabase(status.get(), database.constData(),
+                                                                  dpb->getBufferLength(status.get()),
+                                                                  dpb->getBuffer(status.get())));
+    charSet_ = FbCharSet::ByName(charsetName);
 }
 
 void TSQLConnection::close()
@@ -129,15 +124,7 @@ void TSQLConnection::close()
                 firstFailure = std::current_exception();
         }
     }
-    if (attachment_) {
-        FbStatus status(master_);
-        try {
-            attachment_->detach(status.get());
-            attachment_.forget();
-        } catch (const Firebird::FbException &) {
-            attachment_.reset(); // the link is gone either way
-        }
-    }
+    attachment_.reset(); // detached, or released when the server is gone
     if (firstFailure)
         std::rethrow_exception(firstFailure);
 }
@@ -157,43 +144,26 @@ FbTransaction TSQLConnection::StartTransaction()
     }
     tpb.push_back(paramIsTrue(Params.Values(QStringLiteral("WaitOnLocks"))) ? isc_tpb_wait : isc_tpb_nowait);
     FbStatus status(master_);
-    try {
-        return FbTransaction(master_, attachment_->startTransaction(status.get(), static_cast<unsigned>(tpb.size()), tpb.data()));
-    } catch (const Firebird::FbException &e) {
-        RaiseServerError(e);
-    }
+    return FbTransaction(master_, attachment_->startTransaction(status.get(), static_cast<unsigned>(tpb.size()), tpb.data()));
 }
 
 void TSQLConnection::Commit(FbTransaction &transaction)
 {
     FbStatus status(master_);
-    try {
-        if (paramIsTrue(Params.Values(QStringLiteral("CommitRetain")))) {
-            transaction->commitRetaining(status.get());
-        } else {
-            transaction->commit(status.get());
-            transaction.forget();
-        }
-    } catch (const Firebird::FbException &e) {
-        RaiseServerError(e);
+    if (paramIsTrue(Params.Values(QStringLiteral("CommitRetain")))) {
+        transaction->commitRetaining(status.get());
+    } else {
+        transaction->commit(status.get());
+        transaction.forget();
     }
-}
-
-void TSQLConnection::RaiseServerError(const Firebird::FbException &error) const
-{
-    throw EDatabaseError(kServerErrorPrefix + FirebirdStatusText(master_, error.getStatus()));
 }
 
 void TSQLConnection::ExecuteDirect(const QString &sql)
 {
     FbTransaction transaction = StartTransaction();
     FbStatus status(master_);
-    try {
-        attachment_->execute(status.get(), transaction.get(), 0, SqlText(sql).constData(), 3, nullptr,
-                             nullptr, nullptr, nullptr);
-    } catch (const Firebird::FbException &e) {
-        RaiseServerError(e);
-    }
+    attachment_->execute(status.get(), transaction.get(), 0, SqlText(sql).constData(), 3, nullptr, nullptr, nullptr,
+                         nullptr);
     Commit(transaction);
 }
 

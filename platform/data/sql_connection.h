@@ -52,8 +52,6 @@ public:
     FbTransaction StartTransaction();
     // Ends a transaction by the CommitRetain rule.
     void Commit(FbTransaction &transaction);
-    // Turns a failed Firebird call into the database layer's error.
-    [[noreturn]] void RaiseServerError(const Firebird::FbException &error) const;
 
     void registerDataSet(TCustomSQLDataSet *dataSet);
     void unregisterDataSet(TCustomSQLDataSet *dataSet);

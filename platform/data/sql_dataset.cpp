@@ -1,9 +1,11 @@
 #include "sql_dataset.h"
 
 #include "db_errors.h"
+#include "fb_status.h"
 #include "sql_connection.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace quenlith {
 
@@ -72,22 +74,18 @@ void TCustomSQLDataSet::Open()
     Firebird::IMaster *master = connection_->master();
     FbTransaction transaction = connection_->StartTransaction();
     FbStatus status(master);
-    try {
-        FbStatement statement(master, connection_->attachment()->prepare(
-                                          status.get(), transaction.get(), 0, connection_->SqlText(sql).constData(), 3,
-                                          Firebird::IStatement::PREPARE_PREFETCH_METADATA));
-        FbMetadata metadata(master, statement->getOutputMetadata(status.get()));
-        auto row = std::make_shared<FbMessage>(master, metadata.get());
-        FbResultSet cursor(master, statement->openCursor(status.get(), transaction.get(), nullptr, nullptr,
-                                                         metadata.get(), 0));
-        transaction_ = std::move(transaction);
-        statement_ = std::move(statement);
-        metadata_ = std::move(metadata);
-        row_ = std::move(row);
-        cursor_ = std::move(cursor);
-    } catch (const Firebird::FbException &e) {
-        connection_->RaiseServerError(e);
-    }
+    FbStatement statement(master, connection_->attachment()->prepare(status.get(), transaction.get(), 0,
+                                                                     connection_->SqlText(sql).constData(), 3,
+                                                                     Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+    FbMetadata metadata(master, statement->getOutputMetadata(status.get()));
+    auto row = std::make_shared<FbMessage>(master, metadata.get());
+    FbResultSet cursor(master, statement->openCursor(status.get(), transaction.get(), nullptr, nullptr,
+                                                     metadata.get(), 0));
+    transaction_ = std::move(transaction);
+    statement_ = std::move(statement);
+    metadata_ = std::move(metadata);
+    row_ = std::move(row);
+    cursor_ = std::move(cursor);
 }
 
 bool TCustomSQLDataSet::Fetch(int count, RecordStore &rows)
@@ -96,21 +94,17 @@ bool TCustomSQLDataSet::Fetch(int count, RecordStore &rows)
         return true;
     Firebird::IMaster *master = connection_->master();
     FbStatus status(master);
-    try {
-        for (int n = 0; count < 0 || n < count; ++n) {
-            if (cursor_->fetchNext(status.get(), row_->buffer()) != Firebird::IStatus::RESULT_OK) {
-                Close();
-                return true;
-            }
-            rows.append(row_->buffer());
+    // A cursor that fails on the way is given up, its transaction rolled back.
+    auto abandonOnFailure = qScopeGuard([this] { Abandon(); });
+    for (int n = 0; count < 0 || n < count; ++n) {
+        if (cursor_->fetchNext(status.get(), row_->buffer()) != Firebird::IStatus::RESULT_OK) {
+            Close();
+            abandonOnFailure.dismiss();
+            return true;
         }
-    } catch (const Firebird::FbException &e) {
-        Abandon();
-        connection_->RaiseServerError(e);
-    } catch (...) {
-        Abandon();
-        throw;
+        rows.append(row_->buffer());
     }
+    abandonOnFailure.dismiss();
     return false;
 }
 
@@ -127,25 +121,14 @@ void TCustomSQLDataSet::Close()
 {
     if (!cursor_ && !transaction_)
         return;
-    Firebird::IMaster *master = connection_->master();
-    FbStatus status(master);
-    try {
-        cursor_->close(status.get());
-        cursor_.forget();
-    } catch (const Firebird::FbException &) {
-        cursor_.reset();
-    }
+    cursor_.reset(); // closed, or released when the server is gone
     row_.reset();
     metadata_.reset();
     statement_.reset();
-    // What a selectable procedure did while it was read stays done.
-    try {
-        connection_->Commit(transaction_);
-    } catch (const EDatabaseError &) {
-        transaction_.reset();
-        throw;
-    }
-    transaction_.reset();
+    // What a selectable procedure did while it was read stays done; a commit
+    // that fails leaves the transaction rolled back or released.
+    const auto endTransaction = qScopeGuard([this] { transaction_.reset(); });
+    connection_->Commit(transaction_);
 }
 
 QString TSQLQuery::updateTableName() const
