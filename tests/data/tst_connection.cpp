@@ -136,6 +136,57 @@ private slots:
                  QStringList{expected});
     }
 
+    // A statement the server refuses, wherever it fails (prepared, run or read),
+    // is reported with the server's text after "SQL Server Error: ".
+    void serverErrorsWorded_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("query");
+        QTest::addColumn<QString>("serverText");
+        QTest::newRow("prepared") << "select NO_SUCH_COLUMN from RDB$DATABASE" << true
+                                  << "Dynamic SQL Error\r\n-SQL error code = -206\r\n-Column unknown";
+        QTest::newRow("run") << "insert into NO_SUCH_TABLE values (1)" << false
+                             << "Dynamic SQL Error\r\n-SQL error code = -204\r\n-Table unknown";
+        QTest::newRow("read") << "select 1 / (RDB$RELATION_ID - RDB$RELATION_ID) from RDB$RELATIONS" << true
+                              << "arithmetic exception, numeric overflow, or string truncation";
+    }
+    void serverErrorsWorded()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, query);
+        QFETCH(QString, serverText);
+        CompanyFixture company;
+        auto c = company.connect();
+        try {
+            query ? void(queryRows(*c, sql)) : c->ExecuteDirect(sql);
+            QFAIL("the statement ran");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().startsWith("SQL Server Error: " + serverText), qPrintable(e.Message()));
+        }
+        QVERIFY(c->Connected());
+    }
+
+    // A cursor that fails while it is read is given up and its transaction
+    // rolled back: what the procedure did before the failure is not kept.
+    void failedReadRolledBack()
+    {
+        CompanyFixture company;
+        auto c = company.connect();
+        execSql(*c, {"create table DONE (N integer)",
+                     "create procedure STEPS returns (N integer) as begin"
+                     " insert into DONE values (1); N = 1; suspend;"
+                     " N = 1 / (N - 1); suspend; end"});
+        TSQLQuery q;
+        q.setSQLConnection(c.get());
+        q.SQL = "select N from STEPS";
+        q.Open();
+        RecordStore rows(q.recordLayout());
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.Fetch(-1, rows));
+        QVERIFY(!q.Active());
+        QCOMPARE(queryValue(*c, "select count(*) from DONE"), QStringLiteral("0"));
+        q.Close(); // closing a query given up does nothing
+    }
+
     // Only a server refuses a login or fails to answer.
     void serverRefusals_data()
     {
