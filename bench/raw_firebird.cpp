@@ -17,16 +17,16 @@ namespace {
 FbAttachment attach(Firebird::IMaster *master, const QString &database, const Login &login = {})
 {
     FbStatus status(master);
-    FbXpbBuilder dpb(master, master->getUtilInterface()->getXpbBuilder(status.get(), Firebird::IXpbBuilder::DPB,
-                                                                       nullptr, 0));
+    FbXpbBuilder dpb(master,
+                     master->getUtilInterface()->getXpbBuilder(status.get(), Firebird::IXpbBuilder::DPB, nullptr, 0));
     dpb->insertString(status.get(), isc_dpb_user_name, login.user.toUtf8().constData());
     if (!login.password.isEmpty())
         dpb->insertString(status.get(), isc_dpb_password, login.password.toUtf8().constData());
     dpb->insertInt(status.get(), isc_dpb_sql_dialect, 3);
     FbProvider provider(master, master->getDispatcher());
-    return FbAttachment(master, provider->attachDatabase(status.get(), database.toLocal8Bit().constData(),
-                                                         dpb->getBufferLength(status.get()),
-                                                         dpb->getBuffer(status.get())));
+    return FbAttachment(master,
+                        provider->attachDatabase(status.get(), database.toLocal8Bit().constData(),
+                                                 dpb->getBufferLength(status.get()), dpb->getBuffer(status.get())));
 }
 
 // The transactions the program's connection starts with its settings: read

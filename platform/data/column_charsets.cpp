@@ -30,8 +30,8 @@ QHash<QString, const FbCharSet *> ColumnCharSets(TSQLConnection &connection, Fir
     FbMessage parameters(master, input.get());
     parameters.write(0, StoredIdentifier(table));
     FbMessage row(master, output.get());
-    FbResultSet cursor(master, statement->openCursor(status.get(), transaction, input.get(), parameters.buffer(),
-                                                     output.get(), 0));
+    FbResultSet cursor(
+        master, statement->openCursor(status.get(), transaction, input.get(), parameters.buffer(), output.get(), 0));
     while (cursor->fetchNext(status.get(), row.buffer()) == Firebird::IStatus::RESULT_OK) {
         const Variant name = row.read(0);
         const auto id = variantAsWhole(row.read(1));

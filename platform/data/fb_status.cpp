@@ -19,10 +19,7 @@ QString statusText(Firebird::IMaster *master, Firebird::IStatus *status)
 
 } // namespace
 
-QString ServerErrorText(const QString &serverText)
-{
-    return kServerErrorPrefix + serverText;
-}
+QString ServerErrorText(const QString &serverText) { return kServerErrorPrefix + serverText; }
 
 void FbRaisingStatusWrapper::checkException(FbRaisingStatusWrapper *status)
 {

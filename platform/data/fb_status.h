@@ -21,8 +21,7 @@ class FbRaisingStatusWrapper : public Firebird::BaseStatusWrapper<FbRaisingStatu
 public:
     FbRaisingStatusWrapper(Firebird::IMaster *master, Firebird::IStatus *status, FbErrorWording wording)
         : BaseStatusWrapper(status), master_(master), wording_(wording)
-    {
-    }
+    {}
     // Called by every interface method after its call.
     static void checkException(FbRaisingStatusWrapper *status);
 
@@ -36,8 +35,7 @@ class FbStatus {
 public:
     explicit FbStatus(Firebird::IMaster *master, FbErrorWording wording = ServerErrorText)
         : status_(master, master->getStatus()), wrapper_(master, status_.get(), wording)
-    {
-    }
+    {}
     FbRaisingStatusWrapper *get() { return &wrapper_; }
 
 private:

@@ -93,8 +93,8 @@ void TSQLConnection::open()
     const QByteArray charset = charsetName.toLocal8Bit();
 
     FbStatus status(master_, connectionFailedText);
-    FbXpbBuilder dpb(master_, master_->getUtilInterface()->getXpbBuilder(status.get(), Firebird::IXpbBuilder::DPB,
-                                                                         nullptr, 0));
+    FbXpbBuilder dpb(master_,
+                     master_->getUtilInterface()->getXpbBuilder(status.get(), Firebird::IXpbBuilder::DPB, nullptr, 0));
     if (!user.isEmpty())
         dpb->insertString(status.get(), isc_dpb_user_name, user.constData());
     if (!password.isEmpty())
@@ -106,8 +106,8 @@ void TSQLConnection::open()
 
     FbProvider provider(master_, master_->getDispatcher());
     attachment_ = FbAttachment(master_, provider->attachDatabase(status.get(), database.constData(),
-                                                                  dpb->getBufferLength(status.get()),
-                                                                  dpb->getBuffer(status.get())));
+                                                                 dpb->getBufferLength(status.get()),
+                                                                 dpb->getBuffer(status.get())));
     charSet_ = FbCharSet::ByName(charsetName);
 }
 
@@ -144,7 +144,8 @@ FbTransaction TSQLConnection::StartTransaction()
     }
     tpb.push_back(paramIsTrue(Params.Values(QStringLiteral("WaitOnLocks"))) ? isc_tpb_wait : isc_tpb_nowait);
     FbStatus status(master_);
-    return FbTransaction(master_, attachment_->startTransaction(status.get(), static_cast<unsigned>(tpb.size()), tpb.data()));
+    return FbTransaction(master_,
+                         attachment_->startTransaction(status.get(), static_cast<unsigned>(tpb.size()), tpb.data()));
 }
 
 void TSQLConnection::Commit(FbTransaction &transaction)

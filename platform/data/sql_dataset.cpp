@@ -79,8 +79,8 @@ void TCustomSQLDataSet::Open()
                                                                      Firebird::IStatement::PREPARE_PREFETCH_METADATA));
     FbMetadata metadata(master, statement->getOutputMetadata(status.get()));
     auto row = std::make_shared<FbMessage>(master, metadata.get());
-    FbResultSet cursor(master, statement->openCursor(status.get(), transaction.get(), nullptr, nullptr,
-                                                     metadata.get(), 0));
+    FbResultSet cursor(master,
+                       statement->openCursor(status.get(), transaction.get(), nullptr, nullptr, metadata.get(), 0));
     transaction_ = std::move(transaction);
     statement_ = std::move(statement);
     metadata_ = std::move(metadata);

@@ -172,10 +172,10 @@ private slots:
     {
         CompanyFixture company;
         auto c = company.connect();
-        execSql(*c, {"create table DONE (N integer)",
-                     "create procedure STEPS returns (N integer) as begin"
-                     " insert into DONE values (1); N = 1; suspend;"
-                     " N = 1 / (N - 1); suspend; end"});
+        const QString steps = "create procedure STEPS returns (N integer) as begin"
+                              " insert into DONE values (1); N = 1; suspend;"
+                              " N = 1 / (N - 1); suspend; end";
+        execSql(*c, {"create table DONE (N integer)", steps});
         TSQLQuery q;
         q.setSQLConnection(c.get());
         q.SQL = "select N from STEPS";
