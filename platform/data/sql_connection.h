@@ -34,7 +34,7 @@ public:
     // when the connection is already in that state. Closing ends closed even
     // when the server is gone; a failure on the way (a cursor's commit that did
     // not reach the server) is raised once, afterwards. The connection stays
-    // open while none of its queries and tables is open.
+    // open when its last query or table closes.
     void setConnected(bool value);
     void Open() { setConnected(true); }
     void Close() { setConnected(false); }
