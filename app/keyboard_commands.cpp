@@ -11,7 +11,7 @@ namespace quenlith {
 
 namespace {
 constexpr int kF2 = 113, kF5 = 116, kF7 = 118, kEsc = 27;
-const Fixed4 kFactorInicial = Fixed4::fromUnits(8000); // 0.8
+const Fixed4 kInitialFactor = Fixed4::fromUnits(8000); // 0.8
 } // namespace
 
 void Tfquenlith::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
@@ -27,23 +27,23 @@ void Tfquenlith::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
     }
     if (Key == kF5) {
         if (AdvPanel1->isVisible())
-            guardarPanel(AdvPanel1, CAjuste);
+            savePanel(AdvPanel1, CAjuste);
         else
-            sembrarAjustes();
+            seedAdjustments();
     }
     if (Key == kF7) {
         if (AdvPanel2->isVisible()) {
-            guardarPanel(AdvPanel2, CAjusteAu);
+            savePanel(AdvPanel2, CAjusteAu);
         } else {
             CAjusteAu->Open();
-            mostrarPanel(AdvPanel2, CAjusteAu, DBGridEh1);
+            showPanel(AdvPanel2, CAjusteAu, DBGridEh1);
         }
     }
     if (Key == kEsc)
         SpeedButton2Click();
 }
 
-void Tfquenlith::borrarAjustesDelDia()
+void Tfquenlith::deleteDayAdjustments()
 {
     CAjuste->setFilter(QStringLiteral("AJCI_FECINI = ") + DateLiteral(EFecIni->Date()));
     CAjuste->setFiltered(true);
@@ -52,16 +52,16 @@ void Tfquenlith::borrarAjustesDelDia()
         CAjuste->Delete();
 }
 
-void Tfquenlith::sembrarAjustes()
+void Tfquenlith::seedAdjustments()
 {
-    borrarAjustesDelDia();
+    deleteDayAdjustments();
     CTarifas->Close(); // the rates are read afresh at every seeding
     CTarifas->Open();
     while (!CTarifas->Eof()) {
-        const Fixed4 tasa = CTarifas->Fields(0)->AsFixed(); // a missing rate reads as 0
-        if (CAjuste->Locate(QStringLiteral("AJCI_PORC"), tasa)) {
+        const Fixed4 rate = CTarifas->Fields(0)->AsFixed(); // a missing rate reads as 0
+        if (CAjuste->Locate(QStringLiteral("AJCI_PORC"), rate)) {
             CAjuste->Edit();
-            CAjusteAJCI_FACTOR->setAsFixed(kFactorInicial);
+            CAjusteAJCI_FACTOR->setAsFixed(kInitialFactor);
             CAjuste->Post();
         } else {
             CAjuste->Insert();
@@ -69,26 +69,26 @@ void Tfquenlith::sembrarAjustes()
             CAjusteAJCI_FECINI->setAsDate(EFecIni->Date());
             CAjusteAJCI_FECFIN->setAsDate(EFecFin->Date());
             CAjusteAJCI_PORC->setAsFixed(CTarifas->Fields(0)->AsFixed());
-            CAjusteAJCI_FACTOR->setAsFixed(kFactorInicial);
+            CAjusteAJCI_FACTOR->setAsFixed(kInitialFactor);
             CAjuste->Post();
         }
         CTarifas->Next();
     }
-    mostrarPanel(AdvPanel1, CAjuste, DBGridEh2);
+    showPanel(AdvPanel1, CAjuste, DBGridEh2);
 }
 
-void Tfquenlith::mostrarPanel(TAdvPanel *panel, TClientDataSet *datos, QWidget *rejilla)
+void Tfquenlith::showPanel(TAdvPanel *panel, TClientDataSet *data, QWidget *grid)
 {
     panel->setVisible(true);
-    rejilla->setFocus(Qt::OtherFocusReason);
-    datos->Last();
+    grid->setFocus(Qt::OtherFocusReason);
+    data->Last();
 }
 
-void Tfquenlith::guardarPanel(TAdvPanel *panel, TClientDataSet *datos)
+void Tfquenlith::savePanel(TAdvPanel *panel, TClientDataSet *data)
 {
-    datos->ApplyUpdates(0);
+    data->ApplyUpdates(0);
     panel->setVisible(false);
-    datos->Close();
+    data->Close();
 }
 
 void Tfquenlith::CAjusteAuAfterInsert(TClientDataSet *) { CAjusteAuAJCI_ID->setAsInteger(0); }

@@ -79,7 +79,7 @@ public:
     TField *CAjusteAuAJCI_ID = nullptr, *CAjusteAuAJCI_FECINI = nullptr, *CAjusteAuAJCI_FECFIN = nullptr,
            *CAjusteAuAJCI_PORC = nullptr, *CAjusteAuAJCI_FACTOR = nullptr, *CAjusteAuAJCI_PREFNO = nullptr;
 
-    bool primeraActivacion() const { return PrimeraActivacion; }
+    bool firstActivationPending() const { return PrimeraActivacion; }
 
     // The command line the first activation reads: the program's own arguments.
     QStringList Argumentos;
@@ -96,10 +96,10 @@ private:
     void bindAdjustmentPanels();
     void bindEvents();
     // The adjustment seeding of the start date (F5) and the save of a panel.
-    void sembrarAjustes();
-    void guardarPanel(TAdvPanel *panel, TClientDataSet *datos);
-    void borrarAjustesDelDia();
-    void mostrarPanel(TAdvPanel *panel, TClientDataSet *datos, QWidget *rejilla);
+    void seedAdjustments();
+    void savePanel(TAdvPanel *panel, TClientDataSet *data);
+    void deleteDayAdjustments();
+    void showPanel(TAdvPanel *panel, TClientDataSet *data, QWidget *grid);
 
     QStringList ListaServidores;
     bool PrimeraActivacion = false;

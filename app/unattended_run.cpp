@@ -46,7 +46,7 @@ void Tfquenlith::FormActivate()
     Cia->setText(parametros.ParamStr(4));
     CiaExit();
 
-    borrarAjustesDelDia();
+    deleteDayAdjustments();
     CTarifas->Open();
     CAjusteAu->Open();
     while (!CTarifas->Eof()) {

@@ -108,7 +108,7 @@ private slots:
         install.addCompany("0001", true);
         auto w = startWith(parameters);
         QVERIFY(w->isVisible());
-        QVERIFY(!w->primeraActivacion());
+        QVERIFY(!w->firstActivationPending());
         QVERIFY(w->Cia->text().isEmpty());
         QVERIFY(!w->Teravon->Connected());
         w->FormActivate(); // a later activation
@@ -125,7 +125,7 @@ private slots:
         QVERIFY(answerer.WaitForBoxes(1));
         QVERIFY(answerer.Boxes()[0].text.startsWith("dbExpress Error: [0x0015]: Connection failed"));
         QVERIFY(w->isVisible());
-        QVERIFY(!w->primeraActivacion());
+        QVERIFY(!w->firstActivationPending());
         QVERIFY(w->Panel5->isVisible());
     }
 

@@ -54,7 +54,7 @@ private slots:
                  TButtonSet(nbbFirst | nbbPrior | nbbNext | nbbLast | nbbInsert | nbbDelete | nbbCancel));
         QCOMPARE(w->DBNavigator2->VisibleButtons(), w->DBNavigator1->VisibleButtons());
         QCOMPARE(w->DBGridEh2->ColumnCount(), 5);
-        QVERIFY(w->primeraActivacion() == false); // the first activation took the latch
+        QVERIFY(w->firstActivationPending() == false); // the first activation took the latch
         QVERIFY(TApplication::Instance()->ShownBoxes().isEmpty());
 
         // Made taller, only the date range takes the extra height.
