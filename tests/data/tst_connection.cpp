@@ -204,7 +204,7 @@ private slots:
         q->setSQLConnection(c.get());
         q->SQL = "select a.RDB$RELATION_ID, b.RDB$RELATION_ID from RDB$RELATIONS a cross join RDB$RELATIONS b";
         q->Open();
-        std::vector<Row> rows;
+        RecordStore rows(q->recordLayout());
         QVERIFY(!q->Fetch(1000, rows));
         QVERIFY(q->Active());
 
