@@ -33,8 +33,9 @@ public:
     Row *values() { return values_.get(); }
     // Gives the row values of its own, made from the record as read.
     void setValues(Row values) { values_ = std::make_unique<Row>(std::move(values)); }
-    // The values an update finds the row by: as read or last stored; none
-    // while the row is unchanged since then, or was inserted here.
+    // The values an update finds the row by, as read or last stored: kept
+    // when an edit of the row begins; none before, and for a row inserted
+    // here and not stored.
     const Row *original() const { return original_.get(); }
     bool logged() const { return logged_; }
 

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace quenlith;
 
 namespace {
@@ -92,45 +94,46 @@ private slots:
         QTest::addColumn<RowOp>("op");
         QTest::addColumn<bool>("held");
         QTest::addColumn<bool>("logged");
+        // The row's values now / the values it is found by ("-": none of its own).
         QTest::addColumn<QString>("values");
-        QTest::addColumn<QString>("original");
 
         // Rows as read.
-        QTest::newRow("read only") << "read" << RowOp::None << true << false << "-" << "-";
-        QTest::newRow("edited, posted unchanged") << "read, edit, post" << RowOp::None << true << false << "10" << "10";
-        QTest::newRow("edited, cancelled") << "read, edit, set 20, cancel" << RowOp::None << true << false << "10" << "10";
-        QTest::newRow("changed") << "read, edit, set 20, post" << RowOp::Update << true << true << "20" << "10";
+        QTest::newRow("read only") << "read" << RowOp::None << true << false << "-/-";
+        QTest::newRow("edited, posted unchanged") << "read, edit, post" << RowOp::None << true << false << "10/10";
+        QTest::newRow("edited, cancelled") << "read, edit, set 20, cancel" << RowOp::None << true << false << "10/10";
+        QTest::newRow("changed") << "read, edit, set 20, post" << RowOp::Update << true << true << "20/10";
         QTest::newRow("changed, then a cancelled edit")
-            << "read, edit, set 20, post, edit, set 30, cancel" << RowOp::Update << true << true << "20" << "10";
+            << "read, edit, set 20, post, edit, set 30, cancel" << RowOp::Update << true << true << "20/10";
         QTest::newRow("changed twice: found by the values as read")
-            << "read, edit, set 20, post, edit, set 30, post" << RowOp::Update << true << true << "30" << "10";
+            << "read, edit, set 20, post, edit, set 30, post" << RowOp::Update << true << true << "30/10";
         QTest::newRow("change refused: stays pending")
-            << "read, edit, set 20, post, refused" << RowOp::Update << true << true << "20" << "10";
-        QTest::newRow("change stored") << "read, edit, set 20, post, stored" << RowOp::None << true << false << "20" << "-";
+            << "read, edit, set 20, post, refused" << RowOp::Update << true << true << "20/10";
+        QTest::newRow("change stored") << "read, edit, set 20, post, stored" << RowOp::None << true << false << "20/-";
         QTest::newRow("changed after a store: found by the stored values")
-            << "read, edit, set 20, post, stored, edit, set 30, post" << RowOp::Update << true << true << "30" << "20";
-        QTest::newRow("deleted unedited") << "read, delete" << RowOp::Delete << false << true << "-" << "-";
+            << "read, edit, set 20, post, stored, edit, set 30, post" << RowOp::Update << true << true << "30/20";
+        QTest::newRow("deleted unedited") << "read, delete" << RowOp::Delete << false << true << "-/-";
         QTest::newRow("deleted after a change: found by the values as read")
-            << "read, edit, set 20, post, delete" << RowOp::Delete << false << true << "10" << "-";
+            << "read, edit, set 20, post, delete" << RowOp::Delete << false << true << "10/-";
         QTest::newRow("deleted after a store: found by the stored values")
-            << "read, edit, set 20, post, stored, delete" << RowOp::Delete << false << true << "20" << "-";
-        QTest::newRow("deletion refused") << "read, delete, refused" << RowOp::Delete << false << true << "-" << "-";
-        QTest::newRow("deletion stored") << "read, delete, stored" << RowOp::Delete << false << false << "-" << "-";
+            << "read, edit, set 20, post, stored, delete" << RowOp::Delete << false << true << "20/-";
+        QTest::newRow("deletion refused") << "read, delete, refused" << RowOp::Delete << false << true << "-/-";
+        QTest::newRow("deletion stored") << "read, delete, stored" << RowOp::Delete << false << false << "-/-";
 
         // Rows inserted here.
-        QTest::newRow("inserted, not posted") << "insert, set 5" << RowOp::Insert << true << false << "5" << "-";
-        QTest::newRow("insert cancelled") << "insert, set 5, discard" << RowOp::Insert << false << false << "5" << "-";
-        QTest::newRow("inserted") << "insert, set 5, postInserted" << RowOp::Insert << true << true << "5" << "-";
-        QTest::newRow("inserted, empty") << "insert, postInserted" << RowOp::Insert << true << true << "null" << "-";
+        QTest::newRow("inserted, not posted") << "insert, set 5" << RowOp::Insert << true << false << "5/-";
+        QTest::newRow("insert cancelled") << "insert, set 5, discard" << RowOp::Insert << false << false << "5/-";
+        QTest::newRow("inserted") << "insert, set 5, postInserted" << RowOp::Insert << true << true << "5/-";
+        QTest::newRow("inserted, empty") << "insert, postInserted" << RowOp::Insert << true << true << "null/-";
         QTest::newRow("inserted, then changed: still an insert")
-            << "insert, set 5, postInserted, edit, set 6, post" << RowOp::Insert << true << true << "6" << "-";
+            << "insert, set 5, postInserted, edit, set 6, post" << RowOp::Insert << true << true << "6/-";
         QTest::newRow("inserted, then deleted: never sent")
-            << "insert, set 5, postInserted, delete" << RowOp::Insert << false << false << "5" << "-";
-        QTest::newRow("insert stored") << "insert, set 5, postInserted, stored" << RowOp::None << true << false << "5" << "-";
+            << "insert, set 5, postInserted, delete" << RowOp::Insert << false << false << "5/-";
+        QTest::newRow("insert stored") << "insert, set 5, postInserted, stored" << RowOp::None << true << false
+                                       << "5/-";
         QTest::newRow("insert stored, then changed: an update")
-            << "insert, set 5, postInserted, stored, edit, set 6, post" << RowOp::Update << true << true << "6" << "5";
+            << "insert, set 5, postInserted, stored, edit, set 6, post" << RowOp::Update << true << true << "6/5";
         QTest::newRow("insert stored, then deleted: a delete")
-            << "insert, set 5, postInserted, stored, delete" << RowOp::Delete << false << true << "5" << "-";
+            << "insert, set 5, postInserted, stored, delete" << RowOp::Delete << false << true << "5/-";
     }
     void transitions()
     {
@@ -139,7 +142,6 @@ private slots:
         QFETCH(bool, held);
         QFETCH(bool, logged);
         QFETCH(QString, values);
-        QFETCH(QString, original);
 
         ChangeLog log;
         Player player(log);
@@ -148,8 +150,7 @@ private slots:
         QCOMPARE(row->held(), held);
         QCOMPARE(row->logged(), logged);
         QCOMPARE(log.pending(), logged ? std::vector<ChangedRow *>{row} : std::vector<ChangedRow *>{});
-        QCOMPARE(text(row->values()), values);
-        QCOMPARE(text(row->original()), original);
+        QCOMPARE(text(row->values()) + u'/' + text(row->original()), values);
     }
 
     // The log sends the rows in the order of their first change, each once;
