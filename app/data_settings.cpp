@@ -6,10 +6,8 @@ namespace quenlith {
 
 void ConfigureConnection(TSQLConnection &c, const QString &database, const QString &user, const QString &password)
 {
-    c.ConnectionName = QStringLiteral("Teravon");
     c.DriverName = QStringLiteral("Interbase");
     c.LibraryName = QStringLiteral("dbexpint");
-    c.GetDriverFunc = QStringLiteral("getSQLDriverINTERBASE");
     c.VendorLib = QStringLiteral("libfbclient.so.2");
     c.LoginPrompt = false;
     c.Params = TStrings(QStringList{

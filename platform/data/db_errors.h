@@ -20,8 +20,9 @@ public:
 // What a client dataset does after its post, edit or delete error event.
 enum TDataAction { daFail, daAbort, daRetry };
 
-// What a provider does after its update-error event.
-enum TResolverResponse { rrSkip, rrAbort, rrMerge, rrApply, rrIgnore };
+// What a provider does after its update-error event: count the error and go
+// on with the next change, or count it and stop the batch.
+enum TResolverResponse { rrSkip, rrAbort };
 
 // The kind of a pending change.
 enum TUpdateKind { ukModify, ukInsert, ukDelete };

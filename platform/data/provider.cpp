@@ -64,6 +64,9 @@ ApplyResult TDataSetProvider::ApplyUpdates(TClientDataSet *delta, const QStringL
     ApplyResult result;
     if (changes.empty())
         return result;
+    if (UpdateMode != upWhereAll)
+        throw EDatabaseError(objectName() + QStringLiteral(": UpdateMode must be upWhereAll: rows are found "
+                                                           "again by all the values they were read with"));
     TCustomSQLDataSet *data = source();
     TSQLConnection *connection = data->SQLConnection();
     if (!connection)
@@ -82,11 +85,9 @@ ApplyResult TDataSetProvider::ApplyUpdates(TClientDataSet *delta, const QStringL
         TResolverResponse response = (maxErrors == -1 || result.errorCount < maxErrors) ? rrSkip : rrAbort;
         if (OnUpdateError)
             OnUpdateError(this, delta, error, changes[i].kind, response);
-        if (response == rrSkip || response == rrAbort) {
-            ++result.errorCount;
-            if (maxErrors != -1 && result.errorCount > maxErrors)
-                response = rrAbort;
-        }
+        ++result.errorCount;
+        if (maxErrors != -1 && result.errorCount > maxErrors)
+            response = rrAbort;
         if (rolledBack || response == rrAbort)
             break;
     }

@@ -42,9 +42,9 @@ public:
     TCustomSQLDataSet *DataSet() const { return dataSet_; }
     void setDataSet(TCustomSQLDataSet *dataSet) { dataSet_ = dataSet; }
     int Options = 0;
+    // How a changed or deleted row is found again. Only upWhereAll, by all the
+    // values it was read with, can be honoured: no key information is read.
     TUpdateMode UpdateMode = upWhereAll;
-    bool ResolveToDataSet = false;
-    bool Constraints = true;
     TResolverErrorEvent OnUpdateError;
 
     // Opens the dataset with the client's command text where the options allow
@@ -58,7 +58,9 @@ public:
     void AbandonData();
 
     // Applies the changes in one transaction, in the order given, with one
-    // statement per change, and commits or rolls back by `maxErrors`.
+    // statement per change that it writes itself, and commits or rolls back by
+    // `maxErrors`. Raises EDatabaseError, with nothing written, when UpdateMode
+    // is not upWhereAll.
     ApplyResult ApplyUpdates(TClientDataSet *delta, const QStringList &fieldNames,
                              const std::vector<PendingChange> &changes, int maxErrors);
 

@@ -66,6 +66,9 @@ void TSQLConnection::checkSettings() const
         throw EDatabaseError(QStringLiteral("DLL/Shared Library Name not Set"));
     if (trimPath(Params.Values(QStringLiteral("Database"))).isEmpty())
         throw EDatabaseError(QStringLiteral("Missing Database property"));
+    if (LoginPrompt)
+        throw EDatabaseError(QStringLiteral("LoginPrompt is not supported: no login dialog can be shown; "
+                                            "the user name and password in Params are the credentials"));
 }
 
 void TSQLConnection::open()

@@ -20,13 +20,12 @@ public:
     explicit TSQLConnection(QObject *owner = nullptr);
     ~TSQLConnection() override;
 
-    QString ConnectionName;
     QString DriverName;
     QString LibraryName;   // the driver; built in, named for the settings check
-    QString GetDriverFunc;
     QString VendorLib;     // the Firebird client library, loaded at connect time
+    // No login dialog is ever shown: the user name and password in Params are
+    // the credentials. Opening refuses True.
     bool LoginPrompt = false;
-    bool KeepConnection = true;
     TStrings Params;
 
     bool Connected() const { return static_cast<bool>(attachment_); }
@@ -34,7 +33,8 @@ public:
     // closes every query and table on the connection first. Either does nothing
     // when the connection is already in that state. Closing ends closed even
     // when the server is gone; a failure on the way (a cursor's commit that did
-    // not reach the server) is raised once, afterwards.
+    // not reach the server) is raised once, afterwards. The connection stays
+    // open when its last query or table closes.
     void setConnected(bool value);
     void Open() { setConnected(true); }
     void Close() { setConnected(false); }

@@ -25,7 +25,6 @@ public:
 
     TSQLConnection *SQLConnection() const { return connection_; }
     void setSQLConnection(TSQLConnection *connection);
-    int MaxBlobSize = -1;
 
     // The statement this dataset runs when opened.
     virtual QString commandSql() const = 0;
@@ -75,8 +74,8 @@ class TSQLTable : public TCustomSQLDataSet {
 public:
     using TCustomSQLDataSet::TCustomSQLDataSet;
     QString TableName;
-    bool GetMetadata = false;
-    // All columns and all rows of the table, in the order the server returns them.
+    // All columns and all rows of the table, in the order the server returns
+    // them: no index or key information is asked of the server.
     QString commandSql() const override;
     QString updateTableName() const override { return TableName; }
 };

@@ -168,6 +168,44 @@ private slots:
         QCOMPARE(path.data->ChangeCount(), 2);
     }
 
+    // A provider told to find rows by less than all their values refuses to
+    // apply, before anything reaches the database; the change stays pending.
+    void otherUpdateModesRefused_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("upWhereChanged") << int(upWhereChanged);
+        QTest::newRow("upWhereKeyOnly") << int(upWhereKeyOnly);
+    }
+    void otherUpdateModesRefused()
+    {
+        QFETCH(int, mode);
+        CompanyFixture company;
+        auto c = company.connect();
+        c->ExecuteDirect("insert into AJUSTE_CIERRE values (1, '2026-12-14', '2026-12-31', 19, 0.8, null)");
+        AdjustmentPath path(*c);
+        UpdateErrorLog log;
+        path.provider->OnUpdateError = recordingHandler(log, rrSkip, path.provider);
+        path.provider->UpdateMode = TUpdateMode(mode);
+        path.data->Open();
+        path.data->Edit();
+        path.factor->setAsFixed(Fixed4::fromUnits(9000));
+        path.data->Post();
+        try {
+            path.data->ApplyUpdates(-1);
+            QFAIL("the changes were applied");
+        } catch (const EDatabaseError &e) {
+            QCOMPARE(e.Message(), QStringLiteral("PAjuste: UpdateMode must be upWhereAll: rows are found again by all "
+                                                 "the values they were read with"));
+        }
+        QVERIFY(log.messages.isEmpty());
+        QCOMPARE(path.data->ChangeCount(), 1);
+        QCOMPARE(queryValue(*c, "select AJCI_FACTOR from AJUSTE_CIERRE"), QStringLiteral("0.8000"));
+
+        path.provider->UpdateMode = upWhereAll;
+        QCOMPARE(path.data->ApplyUpdates(-1), 0);
+        QCOMPARE(queryValue(*c, "select AJCI_FACTOR from AJUSTE_CIERRE"), QStringLiteral("0.9000"));
+    }
+
     // Several new rows with identifier 0 in one batch each get their own.
     void zeroIdentifiersInOneBatch()
     {

@@ -39,6 +39,10 @@ private slots:
         QTest::newRow("no client library") << "VendorLib" << "" << "DLL/Shared Library Name not Set";
         QTest::newRow("no database") << "Database" << "" << "Missing Database property";
         QTest::newRow("blank database") << "Database" << " \t " << "Missing Database property";
+        QTest::newRow("login dialog asked for") << "LoginPrompt"
+                                                << "True"
+                                                << "LoginPrompt is not supported: no login dialog can be shown; "
+                                                   "the user name and password in Params are the credentials";
         QTest::newRow("client library missing") << "VendorLib" << "libnotthere.so.9" << "Unable to Load libnotthere.so.9";
         QTest::newRow("library without entry") << "VendorLib" << "libz.so.1"
                                                << "Unable to Find Procedure fb_get_master_interface";
@@ -56,6 +60,8 @@ private slots:
             c.LibraryName = value;
         else if (setting == "VendorLib")
             c.VendorLib = value;
+        else if (setting == "LoginPrompt")
+            c.LoginPrompt = paramIsTrue(value);
         else
             c.Params.SetValues(setting, value);
         try {
@@ -96,6 +102,8 @@ private slots:
         QVERIFY(c.Connected());
     }
 
+    // The connection stays open when its last query closes; closing the
+    // connection closes its open queries.
     void closingClosesQueries()
     {
         CompanyFixture company;
@@ -103,6 +111,9 @@ private slots:
         TSQLQuery q;
         q.setSQLConnection(c.get());
         q.SQL = "select * from rdb$relations";
+        q.Open();
+        q.Close();
+        QVERIFY(c->Connected());
         q.Open();
         QVERIFY(q.Active());
         c->Close();

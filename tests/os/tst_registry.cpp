@@ -511,4 +511,4 @@ void RegistryTest::filePathFromEnvironment()
 }
 
 QTEST_GUILESS_MAIN(RegistryTest)
-#include "os_registry_test.moc"
+#include "tst_registry.moc"

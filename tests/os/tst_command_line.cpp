@@ -67,4 +67,4 @@ void CommandLineTest::positionsOutsideTheList()
 }
 
 QTEST_APPLESS_MAIN(CommandLineTest)
-#include "os_command_line_test.moc"
+#include "tst_command_line.moc"

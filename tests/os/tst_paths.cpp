@@ -40,4 +40,4 @@ void PathsTest::nativePath()
 }
 
 QTEST_APPLESS_MAIN(PathsTest)
-#include "os_paths_test.moc"
+#include "tst_paths.moc"

@@ -116,4 +116,4 @@ void RegionalFormatsTest::invalidValues()
 }
 
 QTEST_APPLESS_MAIN(RegionalFormatsTest)
-#include "os_regional_formats_test.moc"
+#include "tst_regional_formats.moc"

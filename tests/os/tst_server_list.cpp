@@ -367,4 +367,4 @@ void ServerListTest::textThatIsNoBytes()
 }
 
 QTEST_GUILESS_MAIN(ServerListTest)
-#include "os_server_list_test.moc"
+#include "tst_server_list.moc"
