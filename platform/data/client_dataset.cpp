@@ -1,6 +1,7 @@
 #include "client_dataset.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace quenlith {

@@ -15,7 +15,6 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
-#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
