@@ -69,7 +69,7 @@ public:
     // An insert not yet posted is cancelled: the row leaves the dataset.
     void discard(ChangedRow &row);
     // The row is deleted: one inserted here leaves the log and the dataset
-    // unsent; any other is found by the values it was read with.
+    // unsent; any other is found by the values it was read or last stored with.
     void remove(ChangedRow &row);
     // The changes at these places of the log are stored: they leave it, a
     // deleted row leaves the dataset, the others are unchanged rows again.
