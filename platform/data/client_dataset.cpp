@@ -1,33 +1,25 @@
 #include "client_dataset.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace quenlith {
 
-// A row changed or inserted here: the record as read (none for a row
-// inserted here), its values once changed, and the values an update or
-// delete finds it by.
-struct TClientDataSet::Record {
-    const unsigned char *fetched = nullptr;
-    std::unique_ptr<Row> current;  // none: the values are those of the record as read
-    std::unique_ptr<Row> original; // as read or last applied, kept once the row is changed; none: same as current
-    RecordStatus status = RecordStatus::Unmodified;
-    bool logged = false;
-    bool gone = false; // no longer held: cancelled, or its deletion stored
-};
-
-// One word per row held: a fetched record as read (an even address), or a
-// Record of the row's own (its address with the lowest bit set).
+// One word per row held: a fetched record as read (an even address), or the
+// row's record of its own (its address with the lowest bit set).
 class TClientDataSet::RowRef {
 public:
     static RowRef fetched(const unsigned char *record) { return RowRef(reinterpret_cast<std::uintptr_t>(record)); }
-    static RowRef own(Record *record) { return RowRef(reinterpret_cast<std::uintptr_t>(record) | 1u); }
-    Record *record() const { return word_ & 1u ? reinterpret_cast<Record *>(word_ & ~std::uintptr_t{1}) : nullptr; }
+    static RowRef own(ChangedRow *row) { return RowRef(reinterpret_cast<std::uintptr_t>(row) | 1u); }
+    ChangedRow *record() const
+    {
+        return word_ & 1u ? reinterpret_cast<ChangedRow *>(word_ & ~std::uintptr_t{1}) : nullptr;
+    }
     const unsigned char *fetchedRecord() const
     {
-        const Record *r = record();
-        return r ? r->fetched : reinterpret_cast<const unsigned char *>(word_);
+        const ChangedRow *r = record();
+        return r ? r->fetched() : reinterpret_cast<const unsigned char *>(word_);
     }
 
 private:
@@ -156,7 +148,7 @@ void TClientDataSet::Open()
         openProvider_ = nullptr;
         view_.clear();
         rows_.clear();
-        records_.clear();
+        changes_.clear();
         fetched_.reset();
         clearFilter();
         if (!persistentFields_)
@@ -178,10 +170,9 @@ void TClientDataSet::Close()
     state_ = TDataSetState::dsInactive;
     modified_ = false;
     editBackup_.clear();
-    log_.clear();
     view_.clear();
     rows_.clear();
-    records_.clear();
+    changes_.clear();
     fetched_.reset();
     clearFilter();
     cursor_ = 0;
@@ -225,13 +216,13 @@ void TClientDataSet::clearFilter()
 
 bool TClientDataSet::passesFilter(RowRef row) const
 {
-    const Record *r = row.record();
-    if (r && (r->gone || r->status == RecordStatus::Deleted))
+    const ChangedRow *r = row.record();
+    if (r && !r->held())
         return false;
     if (!filter_)
         return true;
     const size_t field = static_cast<size_t>(filter_->fieldIndex());
-    if (filterBytes_ && !(r && r->current))
+    if (filterBytes_ && !(r && r->values()))
         return fetched_->holdsBytes(row.fetchedRecord(), columnOfField_[field], *filterBytes_);
     return filter_->matches(valueOf(row, field));
 }
@@ -291,14 +282,13 @@ void TClientDataSet::checkActive() const
         throw EDatabaseError(objectName() + QStringLiteral(": Cannot perform this operation on a closed dataset"));
 }
 
-TClientDataSet::Record *TClientDataSet::current()
+ChangedRow &TClientDataSet::current()
 {
     const size_t slot = currentSlot();
-    if (Record *r = rows_[slot].record())
-        return r;
-    Record *r = &records_.emplace_back();
-    r->fetched = rows_[slot].fetchedRecord();
-    rows_[slot] = RowRef::own(r);
+    if (ChangedRow *r = rows_[slot].record())
+        return *r;
+    ChangedRow &r = changes_.own(rows_[slot].fetchedRecord());
+    rows_[slot] = RowRef::own(&r);
     return r;
 }
 
@@ -389,8 +379,8 @@ bool TClientDataSet::Locate(const QString &fieldName, const Variant &value)
 
 Variant TClientDataSet::valueOf(RowRef row, size_t fieldIndex) const
 {
-    if (const Record *r = row.record(); r && r->current)
-        return r->current->at(fieldIndex);
+    if (const ChangedRow *r = row.record(); r && r->values())
+        return r->values()->at(fieldIndex);
     Variant value = fetched_->value(row.fetchedRecord(), columnOfField_.at(fieldIndex));
     const TField &field = *fields_[fieldIndex];
     return isNull(value) || field.holds(value) ? value : field.convert(value);
@@ -398,8 +388,8 @@ Variant TClientDataSet::valueOf(RowRef row, size_t fieldIndex) const
 
 Row TClientDataSet::valuesOf(RowRef row) const
 {
-    if (const Record *r = row.record(); r && r->current)
-        return *r->current;
+    if (const ChangedRow *r = row.record(); r && r->values())
+        return *r->values();
     Row values;
     values.reserve(fields_.size());
     for (size_t i = 0; i < fields_.size(); ++i)
@@ -407,11 +397,11 @@ Row TClientDataSet::valuesOf(RowRef row) const
     return values;
 }
 
-Row &TClientDataSet::changedValues(Record &record)
+Row &TClientDataSet::changedValues(ChangedRow &row)
 {
-    if (!record.current)
-        record.current = std::make_unique<Row>(valuesOf(RowRef::own(&record)));
-    return *record.current;
+    if (!row.values())
+        row.setValues(valuesOf(RowRef::own(&row)));
+    return *row.values();
 }
 
 Variant TClientDataSet::fieldValue(int fieldIndex) const
@@ -423,12 +413,12 @@ Variant TClientDataSet::fieldValue(int fieldIndex) const
 
 void TClientDataSet::setFieldValue(int fieldIndex, const Variant &value)
 {
-    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+    if (!IsEditing())
         throw EDatabaseError(objectName() + QStringLiteral(": Dataset not in edit or insert mode"));
     TField *field = Fields(fieldIndex);
     if (field->ReadOnly)
         throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field->DisplayName()));
-    changedValues(*current()).at(static_cast<size_t>(fieldIndex)) = value;
+    changedValues(current()).at(static_cast<size_t>(fieldIndex)) = value;
     modified_ = true;
     notify(TDataEvent::RecordChange);
 }
@@ -464,7 +454,7 @@ template <class Step> void TClientDataSet::dispatch(const TDataSetErrorEvent &ev
 
 void TClientDataSet::CheckBrowseMode()
 {
-    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+    if (!IsEditing())
         return;
     notify(TDataEvent::UpdateRecord);
     if (modified_)
@@ -488,9 +478,7 @@ void TClientDataSet::insertAt(bool append)
         throw EDatabaseError(objectName() + QStringLiteral(": Cannot modify a read-only dataset"));
     if (append)
         fetchAll();
-    Record *r = &records_.emplace_back();
-    r->current = std::make_unique<Row>(fields_.size());
-    r->status = RecordStatus::Inserted;
+    ChangedRow *r = &changes_.insert(fields_.size());
     if (append || view_.empty()) {
         rows_.push_back(RowRef::own(r));
         view_.append(true);
@@ -516,7 +504,7 @@ void TClientDataSet::Append() { insertAt(true); }
 void TClientDataSet::Edit()
 {
     checkActive();
-    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert)
+    if (IsEditing())
         return;
     if (view_.empty()) {
         Insert();
@@ -526,10 +514,9 @@ void TClientDataSet::Edit()
         if (ReadOnly)
             throw EDatabaseError(objectName() + QStringLiteral(": Cannot modify a read-only dataset"));
     });
-    Record *r = current();
-    editBackup_ = changedValues(*r);
-    if (r->status == RecordStatus::Unmodified && !r->original)
-        r->original = std::make_unique<Row>(editBackup_); // the values an update will find the row by
+    ChangedRow &r = current();
+    editBackup_ = changedValues(r);
+    changes_.beginEdit(r);
     state_ = TDataSetState::dsEdit;
     modified_ = false;
     notify(TDataEvent::StateChange);
@@ -537,28 +524,22 @@ void TClientDataSet::Edit()
 
 void TClientDataSet::postStep()
 {
-    Record *r = current();
-    const Row &values = changedValues(*r);
+    ChangedRow &r = current();
+    const Row &values = changedValues(r);
     for (const auto &f : fields_) {
         if (f->Required && !f->ReadOnly && isNull(values[static_cast<size_t>(f->Index())]))
             throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
     }
-    if (state_ == TDataSetState::dsInsert) {
-        logChange(r);
-    } else if (values != editBackup_) {
-        if (r->status == RecordStatus::Unmodified)
-            r->status = RecordStatus::Modified;
-        logChange(r);
-    }
+    changes_.post(r, state_ == TDataSetState::dsInsert || values != editBackup_);
 }
 
 void TClientDataSet::Post()
 {
     checkActive();
-    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+    if (!IsEditing())
         return;
     notify(TDataEvent::UpdateRecord);
-    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+    if (!IsEditing())
         return; // a control cancelled the row
     dispatch(OnPostError, [this] { postStep(); });
     state_ = TDataSetState::dsBrowse;
@@ -573,11 +554,11 @@ void TClientDataSet::Post()
 void TClientDataSet::Cancel()
 {
     if (state_ == TDataSetState::dsInsert) {
-        current()->gone = true;
+        changes_.discard(current());
         dropCurrentFromView();
         bof_ = view_.empty();
     } else if (state_ == TDataSetState::dsEdit) {
-        *current()->current = editBackup_;
+        changes_.revert(current(), editBackup_);
     } else {
         return;
     }
@@ -602,30 +583,11 @@ void TClientDataSet::Delete()
     dispatch(OnDeleteError, [this] {
         if (ReadOnly)
             throw EDatabaseError(objectName() + QStringLiteral(": Cannot modify a read-only dataset"));
-        Record *r = current();
-        if (r->status == RecordStatus::Inserted) {
-            // Never sent: it leaves the change log and the dataset.
-            std::erase(log_, r);
-            r->logged = false;
-            r->gone = true;
-        } else {
-            if (r->original)
-                r->current = std::move(r->original); // a delete finds the row by the values it was read with
-            r->status = RecordStatus::Deleted;
-            logChange(r);
-        }
+        changes_.remove(current());
         dropCurrentFromView();
     });
     bof_ = view_.empty();
     notify(TDataEvent::DataSetChange);
-}
-
-void TClientDataSet::logChange(Record *record)
-{
-    if (!record->logged) {
-        record->logged = true;
-        log_.push_back(record);
-    }
 }
 
 // ---- applying -----------------------------------------------------------------
@@ -634,23 +596,23 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
 {
     checkActive();
     CheckBrowseMode();
-    if (log_.empty())
+    if (changes_.empty())
         return 0;
     QStringList names;
     for (const auto &f : fields_)
         names.append(f->FieldName);
     std::vector<PendingChange> changes;
-    changes.reserve(log_.size());
-    for (Record *r : log_) {
-        switch (r->status) {
-        case RecordStatus::Inserted:
-            changes.push_back({ukInsert, *r->current, {}});
+    changes.reserve(changes_.size());
+    for (ChangedRow *r : changes_.pending()) {
+        switch (r->op()) {
+        case RowOp::Insert:
+            changes.push_back({ukInsert, *r->values(), {}});
             break;
-        case RecordStatus::Deleted:
+        case RowOp::Delete:
             changes.push_back({ukDelete, {}, valuesOf(RowRef::own(r))});
             break;
         default:
-            changes.push_back({ukModify, *r->current, *r->original});
+            changes.push_back({ukModify, *r->values(), *r->original()});
             break;
         }
     }
@@ -658,25 +620,7 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     const ApplyResult result = p->ApplyUpdates(this, names, changes, maxErrors);
 
     // What is stored now leaves the change log; the rest stays pending.
-    std::vector<bool> stored(log_.size(), false);
-    for (size_t i : result.stored)
-        stored[i] = true;
-    std::vector<Record *> pending;
-    for (size_t i = 0; i < log_.size(); ++i) {
-        Record *r = log_[i];
-        if (!stored[i]) {
-            pending.push_back(r);
-            continue;
-        }
-        r->logged = false;
-        if (r->status == RecordStatus::Deleted) {
-            r->gone = true; // out of the view already
-        } else {
-            r->original.reset();
-            r->status = RecordStatus::Unmodified;
-        }
-    }
-    log_ = std::move(pending);
+    changes_.setSubmitted(result.stored);
     notify(TDataEvent::DataSetChange);
     return result.errorCount;
 }

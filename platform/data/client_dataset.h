@@ -3,6 +3,7 @@
 // changes made to them until they are applied; a filtered view with a cursor;
 // the browse/edit/insert states and their error events.
 
+#include "change_log.h"
 #include "data_source.h"
 #include "db_errors.h"
 #include "fields.h"
@@ -14,7 +15,6 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
-#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -87,10 +87,12 @@ public:
     void Cancel();
     void Delete();
     bool Modified() const { return modified_; }
+    // A row is being edited or inserted.
+    bool IsEditing() const { return state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert; }
     // Sends the pending changes through the provider; returns the number of
     // changes refused.
     int ApplyUpdates(int maxErrors);
-    int ChangeCount() const { return static_cast<int>(log_.size()); }
+    int ChangeCount() const { return static_cast<int>(changes_.size()); }
 
     // Whether a field belongs to the current index; this dataset keeps none.
     bool IsIndexField(const TField *) const { return false; }
@@ -103,9 +105,7 @@ public:
     void removeDataSource(TDataSource *source);
 
 private:
-    struct Record;
     class RowRef;
-    enum class RecordStatus : std::uint8_t { Unmodified, Inserted, Modified, Deleted };
 
     TDataSetProvider *provider() const;
     void bindFields(const std::vector<ColumnInfo> &columns);
@@ -120,17 +120,16 @@ private:
     // Leaves edit or insert state: posts a modified row, cancels an unchanged one.
     void CheckBrowseMode();
     void insertAt(bool append);
-    void logChange(Record *record);
     void notify(TDataEvent event);
     size_t currentSlot() const { return view_.slotAt(static_cast<size_t>(cursor_)); }
     // The current row as one that can be changed.
-    Record *current();
+    ChangedRow &current();
     // A value of a row: as changed here, or decoded from the record as read
     // and converted to its field's type.
     Variant valueOf(RowRef row, size_t fieldIndex) const;
     Row valuesOf(RowRef row) const;
     // The row's values as changed here, made from the record as read at the first change.
-    Row &changedValues(Record &record);
+    Row &changedValues(ChangedRow &row);
     // The current row leaves the view; the cursor stays on the place it was at.
     void dropCurrentFromView();
     // Runs one core step of a post, edit or delete under its error event.
@@ -142,12 +141,11 @@ private:
     std::vector<unsigned> columnOfField_; // where each field's value comes from in a fetched record
 
     // The rows held, in their order: each is a fetched record as read, or,
-    // once changed here or inserted, a Record of its own.
+    // once changed here or inserted, a record of its own held by the change log.
     std::unique_ptr<RecordStore> fetched_;
     std::deque<RowRef> rows_;
-    std::deque<Record> records_; // the rows changed or inserted here; addresses stay
-    ViewIndex view_;             // which rows the cursor moves over
-    std::vector<Record *> log_;  // changed rows, in the order of their first change
+    ChangeLog changes_;
+    ViewIndex view_; // which rows the cursor moves over
     int cursor_ = 0;
     bool eof_ = true, bof_ = true;
     bool moreToFetch_ = false;

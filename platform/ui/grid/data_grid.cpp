@@ -223,7 +223,7 @@ void TDBGridEh::DataEvent(TDataEvent event)
         // An editor belongs to the row it was opened on while that row is
         // being changed; anything else leaves it nothing to write to.
         const bool stale = event == TDataEvent::DataSetChange || event == TDataEvent::Scroll ||
-                           !IsEditing(ds) || ds->RecNo() - 1 != editorRow_;
+                           !ds || !ds->IsEditing() || ds->RecNo() - 1 != editorRow_;
         if (stale)
             discardEditor();
     }
@@ -300,7 +300,7 @@ void TDBGridEh::openEditor(const QString &typed)
     if (!field || field->ReadOnly)
         return;
     endIncSearch();
-    if (!IsEditing(ds)) {
+    if (!ds->IsEditing()) {
         if (!source_ || !source_->AutoEdit)
             return;
         ds->Edit(); // on an empty view, an insertion
@@ -328,7 +328,7 @@ void TDBGridEh::UpdateData()
     if (text != editorStartText_) {
         TClientDataSet *ds = activeDataSet();
         TField *field = model_->fieldOf(editorColumn_);
-        if (field && IsEditing(ds))
+        if (field && ds && ds->IsEditing())
             field->setValue(CellValue(*field, text));
         if (!editor_)
             return;
@@ -472,7 +472,7 @@ bool TDBGridEh::handleKey(QKeyEvent *event, bool inEditor)
             discardEditor(); // undoes the cell
             return true;
         }
-        if (IsEditing(activeDataSet())) {
+        if (const TClientDataSet *ds = activeDataSet(); ds && ds->IsEditing()) {
             cancelRow();
             return true;
         }

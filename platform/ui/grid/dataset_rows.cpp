@@ -27,10 +27,4 @@ void FetchAllRows(TClientDataSet &dataSet)
     dataSet.setRecNo(recNo);
 }
 
-bool IsEditing(const TClientDataSet *dataSet)
-{
-    return dataSet &&
-           (dataSet->State() == TDataSetState::dsEdit || dataSet->State() == TDataSetState::dsInsert);
-}
-
 } // namespace quenlith

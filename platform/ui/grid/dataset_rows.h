@@ -1,7 +1,7 @@
 #pragma once
 // What the grid and the navigator need to know of a client dataset's rows
-// beyond its cursor: whether rows may remain to be fetched, whether the
-// current row is the last one, and whether a row is being changed.
+// beyond its cursor: whether rows may remain to be fetched, and whether the
+// current row is the last one.
 
 namespace quenlith {
 
@@ -19,8 +19,5 @@ bool OnLastRow(const TClientDataSet &dataSet);
 
 // Fetches every row not yet read, leaving the same row number current.
 void FetchAllRows(TClientDataSet &dataSet);
-
-// The dataset is open and a row is being edited or inserted.
-bool IsEditing(const TClientDataSet *dataSet);
 
 } // namespace quenlith

@@ -98,7 +98,7 @@ void TDBNavigator::updateButtons()
 {
     const TClientDataSet *ds = dataSet();
     const bool active = ds && ds->Active();
-    const bool editing = IsEditing(ds);
+    const bool editing = active && ds->IsEditing();
     const bool rows = active && !ds->IsEmpty();
     const bool canModify = active && !ds->ReadOnly;
     const bool up = rows && ds->RecNo() > 1;
