@@ -5,16 +5,16 @@
 
 namespace quenlith {
 
-QString RegistroError(const QDateTime &momento, const QString &usuario, const QString &mensaje)
+QString ErrorRecord(const QDateTime &moment, const QString &user, const QString &message)
 {
-    return ShortDateText(momento.date()) + u',' + LongTimeText(momento.time()) + u',' + usuario + u',' + mensaje +
+    return ShortDateText(moment.date()) + u',' + LongTimeText(moment.time()) + u',' + user + u',' + message +
            QStringLiteral("\r\n");
 }
 
-void AgregarRegistroError(const QString &ruta, const QString &usuario, const QString &mensaje)
+void AppendErrorRecord(const QString &path, const QString &user, const QString &message)
 {
     // A record that cannot be written whole is lost whole; the error is still shown.
-    AppendWhole(ruta, RegistroError(QDateTime::currentDateTime(), usuario, mensaje).toLocal8Bit());
+    AppendWhole(path, ErrorRecord(QDateTime::currentDateTime(), user, message).toLocal8Bit());
 }
 
 } // namespace quenlith

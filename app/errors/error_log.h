@@ -8,11 +8,11 @@ namespace quenlith {
 
 // The record: regional short date, ",", regional long time, ",", user, ",",
 // message, CR LF; nothing quoted or escaped.
-QString RegistroError(const QDateTime &momento, const QString &usuario, const QString &mensaje);
+QString ErrorRecord(const QDateTime &moment, const QString &user, const QString &message);
 
-// Appends the record to the file at `ruta`, creating it when missing, in the
+// Appends the record to the file at `path`, creating it when missing, in the
 // locale's encoding. The record is written whole or not at all; any failure
 // loses it silently.
-void AgregarRegistroError(const QString &ruta, const QString &usuario, const QString &mensaje);
+void AppendErrorRecord(const QString &path, const QString &user, const QString &message);
 
 } // namespace quenlith

@@ -15,25 +15,25 @@ namespace quenlith {
 namespace {
 
 // Each required field of the current row that has no value: its name and ", ".
-QString camposObligatoriosVacios(const TClientDataSet *datos)
+QString EmptyRequiredFields(const TClientDataSet *data)
 {
-    QString lista;
-    for (int i = 0; i < datos->FieldCount(); ++i) {
-        const TField *campo = datos->Fields(i);
-        if (campo->Required && campo->IsNull())
-            lista += campo->FieldName + QStringLiteral(", ");
+    QString list;
+    for (int i = 0; i < data->FieldCount(); ++i) {
+        const TField *field = data->Fields(i);
+        if (field->Required && field->IsNull())
+            list += field->FieldName + QStringLiteral(", ");
     }
-    return lista;
+    return list;
 }
 
 // Each field of the dataset's current index: its name and a blank.
-QString camposDelIndice(const TClientDataSet *datos)
+QString IndexFields(const TClientDataSet *data)
 {
-    QString lista;
-    for (int i = 0; i < datos->FieldCount(); ++i)
-        if (datos->IsIndexField(datos->Fields(i)))
-            lista += datos->Fields(i)->FieldName + u' ';
-    return lista;
+    QString list;
+    for (int i = 0; i < data->FieldCount(); ++i)
+        if (data->IsIndexField(data->Fields(i)))
+            list += data->Fields(i)->FieldName + u' ';
+    return list;
 }
 
 } // namespace
@@ -44,18 +44,18 @@ void Tfquenlith::ManejarError(QObject *Sender, TClientDataSet *DataSet, EDatabas
     const QString mensaje = E.Message();
     if (mensaje == QLatin1String("Connection Closed Gracefully."))
         return;
-    AgregarRegistroError(NativePath(diraplicacion() + QStringLiteral("\\ERRORES.TXT")), Tusua->text(), mensaje);
+    AppendErrorRecord(NativePath(diraplicacion() + QStringLiteral("\\ERRORES.TXT")), Tusua->text(), mensaje);
     Response = rrAbort;
     QString texto;
     if (Sender) {
-        texto = TraducirMensajeProveedor(mensaje, [Sender] {
+        texto = TranslateProviderMessage(mensaje, [Sender] {
             const auto *proveedor = qobject_cast<const TDataSetProvider *>(Sender);
             const QString nombre = proveedor && proveedor->DataSet() ? proveedor->DataSet()->objectName() : QString();
             return nombre.mid(1); // the source dataset's name without its kind letter
         });
     } else {
         mostrar_advertencia(DataSet->objectName() + QStringLiteral(": ") + mensaje);
-        texto = TraducirMensajeCliente(mensaje, camposObligatoriosVacios(DataSet), camposDelIndice(DataSet));
+        texto = TranslateClientMessage(mensaje, EmptyRequiredFields(DataSet), IndexFields(DataSet));
     }
     TApplication::Instance()->Beep();
     ErrorBox(texto);

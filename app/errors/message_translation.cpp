@@ -2,28 +2,28 @@
 
 namespace quenlith {
 
-QString TraducirMensajeProveedor(const QString &mensaje, const std::function<QString()> &tableLabel)
+QString TranslateProviderMessage(const QString &message, const std::function<QString()> &tableLabel)
 {
-    const QString clave = mensaje.mid(18, 20); // characters 19 to 38
-    if (clave == QLatin1String("violation of PRIMARY"))
+    const QString key = message.mid(18, 20); // characters 19 to 38
+    if (key == QLatin1String("violation of PRIMARY"))
         return QStringLiteral("Ya existe el registro en la tabla ") + tableLabel();
-    if (clave == QLatin1String("violation of FOREIGN"))
+    if (key == QLatin1String("violation of FOREIGN"))
         return QStringLiteral("Está borrando o insertando un registro en la tabla ") + tableLabel() +
                QStringLiteral(" que tiene una relación con otra tabla.");
-    return mensaje;
+    return message;
 }
 
-QString TraducirMensajeCliente(const QString &mensaje, const QString &camposObligatorios, const QString &camposIndice)
+QString TranslateClientMessage(const QString &message, const QString &requiredFields, const QString &indexFields)
 {
-    QString texto = mensaje;
-    const QString cabeza = mensaje.left(30);
-    if (cabeza == QLatin1String("Cannot delete master record wi"))
-        texto = QStringLiteral("Error. Borre antes los detalles dependientes del registro.");
-    if (cabeza.startsWith(QLatin1String("Fie")))
-        texto = QStringLiteral("Los campos ") + camposObligatorios + QStringLiteral(" son obligatorios.");
-    else if (cabeza.startsWith(QLatin1String("key")))
-        texto = QStringLiteral("Ya existe un registro con el mismo ") + camposIndice;
-    return texto;
+    QString text = message;
+    const QString head = message.left(30);
+    if (head == QLatin1String("Cannot delete master record wi"))
+        text = QStringLiteral("Error. Borre antes los detalles dependientes del registro.");
+    if (head.startsWith(QLatin1String("Fie")))
+        text = QStringLiteral("Los campos ") + requiredFields + QStringLiteral(" son obligatorios.");
+    else if (head.startsWith(QLatin1String("key")))
+        text = QStringLiteral("Ya existe un registro con el mismo ") + indexFields;
+    return text;
 }
 
 } // namespace quenlith

@@ -112,27 +112,27 @@ private slots:
         QFETCH(bool, provider);
         QFETCH(QString, message);
         QFETCH(QString, box);
-        const QString translated = provider ? TraducirMensajeProveedor(message, [] { return QStringLiteral("Ajuste"); })
-                                            : TraducirMensajeCliente(message, QStringLiteral("AJCI_ID, "), QString());
+        const QString translated = provider ? TranslateProviderMessage(message, [] { return QStringLiteral("Ajuste"); })
+                                            : TranslateClientMessage(message, QStringLiteral("AJCI_ID, "), QString());
         QCOMPARE(translated, box);
     }
 
     void logRecord()
     {
         const QDateTime when(QDate(2026, 12, 14), QTime(9, 5, 7));
-        const QString record = RegistroError(when, QString(), QStringLiteral("uno\r\ndos"));
+        const QString record = ErrorRecord(when, QString(), QStringLiteral("uno\r\ndos"));
         QVERIFY2(record.endsWith(",,uno\r\ndos\r\n"), qPrintable(record)); // empty user: two commas in a row
         QCOMPARE(record.count(u','), 3);
 
         QTemporaryDir dir;
         const QString path = dir.filePath("ERRORES.TXT");
-        AgregarRegistroError(path, "ana", "primero");
-        AgregarRegistroError(path, "ana", "segundo");
+        AppendErrorRecord(path, "ana", "primero");
+        AppendErrorRecord(path, "ana", "segundo");
         const QStringList lines = logLines(path);
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines[0].endsWith(",ana,primero"));
         QVERIFY(lines[1].endsWith(",ana,segundo"));
-        AgregarRegistroError(dir.filePath("no/such/folder/ERRORES.TXT"), "ana", "perdido"); // lost, silently
+        AppendErrorRecord(dir.filePath("no/such/folder/ERRORES.TXT"), "ana", "perdido"); // lost, silently
     }
 
     // A record that does not fit on the disk is lost whole: no part of it stays
@@ -141,14 +141,14 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("ERRORES.TXT");
-        AgregarRegistroError(path, "ana", "primero");
+        AppendErrorRecord(path, "ana", "primero");
         const qint64 before = QFileInfo(path).size();
         {
             const FileSizeLimit full(static_cast<rlim_t>(before + 10)); // room for a part of a record only
-            AgregarRegistroError(path, "ana", "segundo, que no cabe entero");
+            AppendErrorRecord(path, "ana", "segundo, que no cabe entero");
         }
         QCOMPARE(QFileInfo(path).size(), before);
-        AgregarRegistroError(path, "ana", "tercero");
+        AppendErrorRecord(path, "ana", "tercero");
         const QStringList lines = logLines(path);
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines[0].endsWith(",ana,primero"));
