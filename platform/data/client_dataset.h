@@ -7,6 +7,7 @@
 #include "data_source.h"
 #include "db_errors.h"
 #include "fields.h"
+#include "locate_index.h"
 #include "provider.h"
 #include "record_filter.h"
 #include "record_store.h"
@@ -132,6 +133,8 @@ private:
     Row &changedValues(ChangedRow &row);
     // The current row leaves the view; the cursor stays on the place it was at.
     void dropCurrentFromView();
+    // The current row's values are settled: noted where Locate finds them.
+    void noteCurrentValues();
     // Runs one core step of a post, edit or delete under its error event.
     template <class Step> void dispatch(const TDataSetErrorEvent &event, Step step);
     void postStep();
@@ -146,6 +149,7 @@ private:
     std::deque<RowRef> rows_;
     ChangeLog changes_;
     ViewIndex view_; // which rows the cursor moves over
+    LocateIndex located_; // where the values of the columns looked up stand in the view
     int cursor_ = 0;
     bool eof_ = true, bof_ = true;
     bool moreToFetch_ = false;
