@@ -651,6 +651,15 @@ private slots:
         }
         QCOMPARE(seen, QStringList({"1: Value of column V is out of range", "2: 0",
                                     "3: Value of column V is out of range"}));
+        // Locate reads the view's rows in order, as a scan does: a row that
+        // cannot be read before the match fails it, each time; once that row
+        // is deleted, the match is found.
+        for (int attempt = 0; attempt < 2; ++attempt)
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, result->Locate("V", std::int64_t{0}));
+        result->First();
+        result->Delete();
+        QVERIFY(result->Locate("V", std::int64_t{0}));
+        QCOMPARE(result->Fields(0)->AsInteger(), 2);
         result->Close();
     }
 
