@@ -365,8 +365,7 @@ bool TClientDataSet::Locate(const QString &fieldName, const Variant &value)
     const Variant wanted = field->convert(value);
     fetchAll();
     // The first row of the view whose value, as its field holds it, is the one wanted.
-    const auto slot = located_.first(static_cast<size_t>(field->Index()), wanted, view_,
-                                     [this](size_t s, size_t f) { return valueOf(rows_[s], f); });
+    const auto slot = located_.first(static_cast<size_t>(field->Index()), wanted, view_, slotValue());
     if (!slot)
         return false;
     cursor_ = static_cast<int>(view_.placeOf(*slot));
@@ -384,6 +383,11 @@ Variant TClientDataSet::valueOf(RowRef row, size_t fieldIndex) const
     Variant value = fetched_->value(row.fetchedRecord(), columnOfField_.at(fieldIndex));
     const TField &field = *fields_[fieldIndex];
     return isNull(value) || field.holds(value) ? value : field.convert(value);
+}
+
+LocateIndex::ReadValue TClientDataSet::slotValue() const
+{
+    return [this](size_t slot, size_t fieldIndex) { return valueOf(rows_[slot], fieldIndex); };
 }
 
 Row TClientDataSet::valuesOf(RowRef row) const
@@ -473,7 +477,7 @@ void TClientDataSet::dropCurrentFromView()
 void TClientDataSet::noteCurrentValues()
 {
     if (!view_.empty() && view_.contains(currentSlot()))
-        located_.note(currentSlot(), [this](size_t s, size_t f) { return valueOf(rows_[s], f); });
+        located_.note(currentSlot(), slotValue());
 }
 
 void TClientDataSet::insertAt(bool append)

@@ -129,6 +129,8 @@ private:
     // and converted to its field's type.
     Variant valueOf(RowRef row, size_t fieldIndex) const;
     Row valuesOf(RowRef row) const;
+    // Reads a field's value of the row in a slot, for the index Locate keeps.
+    LocateIndex::ReadValue slotValue() const;
     // The row's values as changed here, made from the record as read at the first change.
     Row &changedValues(ChangedRow &row);
     // The current row leaves the view; the cursor stays on the place it was at.
