@@ -1,5 +1,7 @@
 #include "locate_index.h"
 
+#include "db_errors.h"
+
 #include <QHash>
 
 namespace quenlith {
@@ -24,11 +26,14 @@ size_t LocateIndex::VariantHash::operator()(const Variant &v) const
 
 void LocateIndex::noteIn(Column &column, size_t field, size_t slot, const ReadValue &read)
 {
+    std::optional<Variant> value;
     try {
-        column.slotsOf[read(slot, field)].insert(slot);
-    } catch (...) {
-        column.unreadable.insert(slot);
+        value = read(slot, field);
+    } catch (const EDatabaseError &) {
+        column.unreadable.insert(slot); // read again, and failed again, when a look-up reaches it
+        return;
     }
+    column.slotsOf[*value].insert(slot);
 }
 
 void LocateIndex::note(size_t slot, const ReadValue &read)
