@@ -19,7 +19,7 @@ QString coveringRuleQuery(const QDate &day, Fixed4 rate)
 {
     return QStringLiteral("SELECT AJCI_ID FROM AJUSTE_CIERRE_AUTO WHERE AJCI_FECINI <= ") + DateLiteral(day) +
            QStringLiteral(" AND AJCI_FECFIN >= ") + DateLiteral(day) + QStringLiteral(" AND AJCI_PORC = ") +
-           fixedToSqlNumber(rate) + QStringLiteral(" ORDER BY AJCI_FECINI DESC");
+           FixedToSqlNumber(rate) + QStringLiteral(" ORDER BY AJCI_FECINI DESC");
 }
 
 } // namespace

@@ -33,7 +33,7 @@ int main(int argc, char **argv)
 
     InstallFixture install;
     const QString path = install.addCompany(QStringLiteral("0001"), true);
-    openCompany(path)->ExecuteDirect(
+    OpenCompany(path)->ExecuteDirect(
         QStringLiteral("execute block as declare i integer = 1; begin while (i <= %1) do begin "
                        "insert into AJUSTE_CIERRE values (0, dateadd(-mod(:i, 365) day to current_date), current_date, "
                        "mod(:i, 50), 0.8, null); i = i + 1; end end")
@@ -41,13 +41,13 @@ int main(int argc, char **argv)
 
     const auto rawRun = [&] {
         long count = 0, rates = 0;
-        return bench::rawFetchAll(path, QStringLiteral("select * from AJUSTE_CIERRE"), &count) +
-               bench::rawFetchAll(path, QStringLiteral("SELECT DISTINCT TAIV_PORC FROM TARIFA_IVA"), &rates);
+        return bench::RawFetchAll(path, QStringLiteral("select * from AJUSTE_CIERRE"), &count) +
+               bench::RawFetchAll(path, QStringLiteral("SELECT DISTINCT TAIV_PORC FROM TARIFA_IVA"), &rates);
     };
     int shown = 0;
     const auto f5Run = [&] {
-        std::unique_ptr<Tfquenlith> window = openWindow();
-        connectWindow(*window);
+        std::unique_ptr<Tfquenlith> window = OpenWindow();
+        ConnectWindow(*window);
         const double seconds = bench::timed([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); });
         shown = window->CAjuste->RecordCount();
         return seconds; // closing the window drops the seeding

@@ -29,7 +29,7 @@ int main(int argc, char **argv)
     bench::Login login;
     QString prefix;
     if (server) {
-        login = {serverUser(), serverPassword()};
+        login = {ServerUser(), ServerPassword()};
         if (login.user.isEmpty()) {
             std::fprintf(stderr, "bench_apply_updates --server: no login in QUENLITH_TEST_USER / QUENLITH_TEST_PASSWORD\n");
             return 2;
@@ -41,12 +41,12 @@ int main(int argc, char **argv)
         kRuns,
         [&] {
             CompanyFixture company;
-            return bench::rawInsertLoop(prefix + company.path(), QStringLiteral("AJUSTE_CIERRE"), kRows, login);
+            return bench::RawInsertLoop(prefix + company.path(), QStringLiteral("AJUSTE_CIERRE"), kRows, login);
         },
         [&] {
             CompanyFixture company;
             TSQLConnection c;
-            configureConnection(c, prefix + company.path(), login.user, login.password);
+            ConfigureTestConnection(c, prefix + company.path(), login.user, login.password);
             AdjustmentPath path(c);
             path.data->Open();
             for (int i = 0; i < kRows; ++i)

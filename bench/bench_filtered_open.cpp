@@ -35,7 +35,7 @@ int main(int argc, char **argv)
     }
     long count = 0;
     const auto rawRun = [&] {
-        return bench::rawFetchAll(company.path(), QStringLiteral("select * from AJUSTE_CIERRE"), &count);
+        return bench::RawFetchAll(company.path(), QStringLiteral("select * from AJUSTE_CIERRE"), &count);
     };
     int shown = 0;
     const auto ourRun = [&] {

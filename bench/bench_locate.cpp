@@ -44,7 +44,8 @@ double secondsPerLocate(int rows, int lookups)
                 seed = seed * 1103515245u + 12345u;
                 const std::uint32_t pick = seed >> 8;
                 const bool byId = i % 2 == 0;
-                found += byId ? path.data->Locate(QStringLiteral("AJCI_ID"), std::int64_t{pick % static_cast<std::uint32_t>(rows) + 1})
+                found += byId ? path.data->Locate(QStringLiteral("AJCI_ID"),
+                                                  std::int64_t{pick % static_cast<std::uint32_t>(rows) + 1})
                               : path.data->Locate(QStringLiteral("AJCI_PORC"), Fixed4::fromUnits((pick % 50) * 10000));
             }
         }));

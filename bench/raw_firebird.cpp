@@ -71,7 +71,7 @@ double best(const std::vector<double> &values)
     return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
-double rawInsertLoop(const QString &database, const QString &table, int rows, const Login &login)
+double RawInsertLoop(const QString &database, const QString &table, int rows, const Login &login)
 {
     Firebird::IMaster *master = LoadFirebirdClient(QStringLiteral("libfbclient.so.2"));
     FbAttachment attachment = attach(master, database, login);
@@ -115,7 +115,7 @@ double rawInsertLoop(const QString &database, const QString &table, int rows, co
     });
 }
 
-double rawFetchAll(const QString &database, const QString &sql, long *count)
+double RawFetchAll(const QString &database, const QString &sql, long *count)
 {
     Firebird::IMaster *master = LoadFirebirdClient(QStringLiteral("libfbclient.so.2"));
     FbAttachment attachment = attach(master, database);

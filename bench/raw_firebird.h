@@ -19,11 +19,11 @@ struct Login {
 
 // Inserts `rows` closing-adjustment rows into `table` with one prepared
 // statement in one transaction. Returns the seconds taken.
-double rawInsertLoop(const QString &database, const QString &table, int rows, const Login &login = {});
+double RawInsertLoop(const QString &database, const QString &table, int rows, const Login &login = {});
 
 // Fetches every row of `sql`, decoding each column into plain values.
 // Returns the seconds taken and puts the row count in `count`.
-double rawFetchAll(const QString &database, const QString &sql, long *count);
+double RawFetchAll(const QString &database, const QString &sql, long *count);
 
 // The median and the best (smallest) of a set of measurements.
 double median(std::vector<double> values);

@@ -13,10 +13,10 @@ struct ApplyWriter::Prepared {
 };
 
 ApplyWriter::ApplyWriter(TSQLConnection &connection, const QString &table, const QStringList &fieldNames)
-    : connection_(connection), table_(sqlIdentifier(table)), names_(fieldNames)
+    : connection_(connection), table_(SqlIdentifier(table)), names_(fieldNames)
 {
     for (const QString &name : fieldNames)
-        columns_.append(sqlIdentifier(name));
+        columns_.append(SqlIdentifier(name));
     QStringList marks, sets;
     for (const QString &c : columns_) {
         marks.append(QStringLiteral("?"));

@@ -7,10 +7,7 @@
 
 namespace quenlith {
 
-QString StoredIdentifier(const QString &name)
-{
-    return sqlIdentifier(name) == name ? name.toUpper() : name;
-}
+QString StoredIdentifier(const QString &name) { return SqlIdentifier(name) == name ? name.toUpper() : name; }
 
 QHash<QString, const FbCharSet *> ColumnCharSets(TSQLConnection &connection, Firebird::ITransaction *transaction,
                                                  const QString &table)
@@ -34,7 +31,7 @@ QHash<QString, const FbCharSet *> ColumnCharSets(TSQLConnection &connection, Fir
         master, statement->openCursor(status.get(), transaction, input.get(), parameters.buffer(), output.get(), 0));
     while (cursor->fetchNext(status.get(), row.buffer()) == Firebird::IStatus::RESULT_OK) {
         const Variant name = row.read(0);
-        const auto id = variantAsWhole(row.read(1));
+        const auto id = VariantAsWhole(row.read(1));
         if (const QString *column = std::get_if<QString>(&name); column && id)
             sets.insert(*column, &FbCharSet::ById(static_cast<unsigned>(*id)));
     }

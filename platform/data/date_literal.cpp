@@ -9,7 +9,7 @@ QString DateLiteral(const QDate &date)
     return u'\'' + text + u'\'';
 }
 
-std::optional<QDate> parseDateLiteralText(const QString &text)
+std::optional<QDate> ParseDateLiteralText(const QString &text)
 {
     const QDate date = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid())

@@ -12,6 +12,6 @@ namespace quenlith {
 QString DateLiteral(const QDate &date);
 
 // Reads the text between the quotes of a date literal back ("2026-12-14").
-std::optional<QDate> parseDateLiteralText(const QString &text);
+std::optional<QDate> ParseDateLiteralText(const QString &text);
 
 } // namespace quenlith

@@ -46,10 +46,10 @@ private:
 };
 
 namespace detail {
-inline void disposeStatus(Firebird::IMaster *, Firebird::IStatus *s) noexcept { s->dispose(); }
+inline void DisposeStatus(Firebird::IMaster *, Firebird::IStatus *s) noexcept { s->dispose(); }
 } // namespace detail
 
-using FbStatusObject = FbHandle<Firebird::IStatus, detail::disposeStatus>;
+using FbStatusObject = FbHandle<Firebird::IStatus, detail::DisposeStatus>;
 
 // The status of a call whose failure is looked at afterwards, never raised.
 class FbQuietStatus {
@@ -66,44 +66,44 @@ private:
 namespace detail {
 // Ends the object's work on the server by `end`; when that fails (the server
 // is gone) the interface is freed all the same, and the failure dropped.
-template <class T, class End> void endOrRelease(Firebird::IMaster *master, T *object, End end) noexcept
+template <class T, class End> void EndOrRelease(Firebird::IMaster *master, T *object, End end) noexcept
 {
     FbQuietStatus status(master);
     end(object, status.get());
     if (status.failed())
         object->release();
 }
-inline void detachAttachment(Firebird::IMaster *m, Firebird::IAttachment *a) noexcept
+inline void DetachAttachment(Firebird::IMaster *m, Firebird::IAttachment *a) noexcept
 {
-    endOrRelease(m, a, [](auto *o, auto *s) { o->detach(s); });
+    EndOrRelease(m, a, [](auto *o, auto *s) { o->detach(s); });
 }
-inline void rollbackTransaction(Firebird::IMaster *m, Firebird::ITransaction *t) noexcept
+inline void RollbackTransaction(Firebird::IMaster *m, Firebird::ITransaction *t) noexcept
 {
-    endOrRelease(m, t, [](auto *o, auto *s) { o->rollback(s); });
+    EndOrRelease(m, t, [](auto *o, auto *s) { o->rollback(s); });
 }
-inline void freeStatement(Firebird::IMaster *m, Firebird::IStatement *st) noexcept
+inline void FreeStatement(Firebird::IMaster *m, Firebird::IStatement *st) noexcept
 {
-    endOrRelease(m, st, [](auto *o, auto *s) { o->free(s); });
+    EndOrRelease(m, st, [](auto *o, auto *s) { o->free(s); });
 }
-inline void closeResultSet(Firebird::IMaster *m, Firebird::IResultSet *r) noexcept
+inline void CloseResultSet(Firebird::IMaster *m, Firebird::IResultSet *r) noexcept
 {
-    endOrRelease(m, r, [](auto *o, auto *s) { o->close(s); });
+    EndOrRelease(m, r, [](auto *o, auto *s) { o->close(s); });
 }
-inline void releaseMetadata(Firebird::IMaster *, Firebird::IMessageMetadata *md) noexcept { md->release(); }
-inline void releaseProvider(Firebird::IMaster *, Firebird::IProvider *p) noexcept { p->release(); }
-inline void disposeBuilder(Firebird::IMaster *, Firebird::IXpbBuilder *b) noexcept { b->dispose(); }
+inline void ReleaseMetadata(Firebird::IMaster *, Firebird::IMessageMetadata *md) noexcept { md->release(); }
+inline void ReleaseProvider(Firebird::IMaster *, Firebird::IProvider *p) noexcept { p->release(); }
+inline void DisposeBuilder(Firebird::IMaster *, Firebird::IXpbBuilder *b) noexcept { b->dispose(); }
 } // namespace detail
 
 // A database link, detached when its owner goes.
-using FbAttachment = FbHandle<Firebird::IAttachment, detail::detachAttachment>;
+using FbAttachment = FbHandle<Firebird::IAttachment, detail::DetachAttachment>;
 // An uncommitted transaction is rolled back when its owner goes.
-using FbTransaction = FbHandle<Firebird::ITransaction, detail::rollbackTransaction>;
-using FbStatement = FbHandle<Firebird::IStatement, detail::freeStatement>;
-using FbResultSet = FbHandle<Firebird::IResultSet, detail::closeResultSet>;
-using FbMetadata = FbHandle<Firebird::IMessageMetadata, detail::releaseMetadata>;
+using FbTransaction = FbHandle<Firebird::ITransaction, detail::RollbackTransaction>;
+using FbStatement = FbHandle<Firebird::IStatement, detail::FreeStatement>;
+using FbResultSet = FbHandle<Firebird::IResultSet, detail::CloseResultSet>;
+using FbMetadata = FbHandle<Firebird::IMessageMetadata, detail::ReleaseMetadata>;
 // The dispatcher through which databases are attached.
-using FbProvider = FbHandle<Firebird::IProvider, detail::releaseProvider>;
+using FbProvider = FbHandle<Firebird::IProvider, detail::ReleaseProvider>;
 // A parameter block being built (the attach parameters).
-using FbXpbBuilder = FbHandle<Firebird::IXpbBuilder, detail::disposeBuilder>;
+using FbXpbBuilder = FbHandle<Firebird::IXpbBuilder, detail::DisposeBuilder>;
 
 } // namespace quenlith

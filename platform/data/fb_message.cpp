@@ -48,13 +48,13 @@ template <class T> void store(unsigned char *p, T v) { std::memcpy(p, &v, sizeof
 
 [[noreturn]] void refuse(const ColumnInfo &c, const Variant &value)
 {
-    throw EDatabaseError(QStringLiteral("Value %1 does not fit parameter %2").arg(variantDebugText(value), c.name));
+    throw EDatabaseError(QStringLiteral("Value %1 does not fit parameter %2").arg(VariantDebugText(value), c.name));
 }
 
 // The value as a whole number, for integer parameters.
 std::int64_t asWhole(const ColumnInfo &c, const Variant &value)
 {
-    if (const auto i = variantAsWhole(value))
+    if (const auto i = VariantAsWhole(value))
         return *i;
     refuse(c, value);
 }
@@ -64,11 +64,11 @@ Fixed4 asFixed(const ColumnInfo &c, const Variant &value)
     if (auto f = std::get_if<Fixed4>(&value))
         return *f;
     if (auto i = std::get_if<std::int64_t>(&value)) {
-        if (auto f = fixedFromScaled(*i, 0))
+        if (auto f = FixedFromScaled(*i, 0))
             return *f;
     }
     if (auto s = std::get_if<QString>(&value)) {
-        if (auto f = parseFixed(*s))
+        if (auto f = ParseFixed(*s))
             return *f;
     }
     refuse(c, value);
@@ -93,7 +93,7 @@ QByteArray textBytes(const ColumnInfo &c, const Variant &value)
     else if (auto d = std::get_if<QDate>(&value))
         text = d->toString(Qt::ISODate);
     else
-        text = variantDebugText(value);
+        text = VariantDebugText(value);
     const FbCharSet &set = *c.charSet;
     const auto cannotHold = [&](const FbCharSet &which) {
         return EDatabaseError(QStringLiteral("Text \"%1\" for parameter %2 cannot be stored in character set %3")
@@ -120,15 +120,9 @@ QByteArray textBytes(const ColumnInfo &c, const Variant &value)
 
 } // namespace
 
-int firebirdDayNumber(const QDate &date)
-{
-    return static_cast<int>(date.toJulianDay() - kJulianDayOfFirebirdZero);
-}
+int FirebirdDayNumber(const QDate &date) { return static_cast<int>(date.toJulianDay() - kJulianDayOfFirebirdZero); }
 
-QDate dateFromFirebirdDays(int days)
-{
-    return QDate::fromJulianDay(days + kJulianDayOfFirebirdZero);
-}
+QDate DateFromFirebirdDays(int days) { return QDate::fromJulianDay(days + kJulianDayOfFirebirdZero); }
 
 FbMessage::FbMessage(Firebird::IMaster *master, Firebird::IMessageMetadata *metadata) : metadata_(metadata)
 {
@@ -168,7 +162,7 @@ Variant FbMessage::read(const unsigned char *record, unsigned i) const
                                                          : load<std::int64_t>(p);
         if (c.scale >= 0)
             return raw;
-        if (auto f = fixedFromScaled(raw, c.scale))
+        if (auto f = FixedFromScaled(raw, c.scale))
             return *f;
         throw EDatabaseError(QStringLiteral("Value of column %1 is out of range").arg(c.name));
     }
@@ -176,16 +170,16 @@ Variant FbMessage::read(const unsigned char *record, unsigned i) const
     case SQL_DOUBLE:
     case SQL_D_FLOAT: {
         const double d = c.sqlType == SQL_FLOAT ? load<float>(p) : load<double>(p);
-        if (auto f = fixedFromDouble(d))
+        if (auto f = FixedFromDouble(d))
             return *f;
         throw EDatabaseError(QStringLiteral("Value of column %1 is out of range").arg(c.name));
     }
     case SQL_BOOLEAN:
         return std::int64_t{*p ? 1 : 0};
     case SQL_TYPE_DATE:
-        return dateFromFirebirdDays(load<std::int32_t>(p));
+        return DateFromFirebirdDays(load<std::int32_t>(p));
     case SQL_TIMESTAMP: {
-        const QDate d = dateFromFirebirdDays(load<std::int32_t>(p));
+        const QDate d = DateFromFirebirdDays(load<std::int32_t>(p));
         const std::uint32_t tenths = load<std::uint32_t>(p + 4); // 1/10000 s
         return QDateTime(d, QTime::fromMSecsSinceStartOfDay(static_cast<int>(tenths / 10)));
     }
@@ -224,7 +218,7 @@ void FbMessage::write(unsigned i, const Variant &value)
     case SQL_INT64: {
         std::int64_t raw;
         if (c.scale < 0) {
-            const auto scaled = fixedToScaled(asFixed(c, value), c.scale);
+            const auto scaled = FixedToScaled(asFixed(c, value), c.scale);
             if (!scaled)
                 refuse(c, value);
             raw = *scaled;
@@ -245,23 +239,23 @@ void FbMessage::write(unsigned i, const Variant &value)
         return;
     }
     case SQL_FLOAT:
-        store<float>(p, static_cast<float>(fixedToDouble(asFixed(c, value))));
+        store<float>(p, static_cast<float>(FixedToDouble(asFixed(c, value))));
         return;
     case SQL_DOUBLE:
     case SQL_D_FLOAT:
-        store<double>(p, fixedToDouble(asFixed(c, value)));
+        store<double>(p, FixedToDouble(asFixed(c, value)));
         return;
     case SQL_BOOLEAN:
         *p = asWhole(c, value) != 0;
         return;
     case SQL_TYPE_DATE: {
         const QDate *d = std::get_if<QDate>(&value);
-        store<std::int32_t>(p, firebirdDayNumber(d ? *d : asDateTime(c, value).date()));
+        store<std::int32_t>(p, FirebirdDayNumber(d ? *d : asDateTime(c, value).date()));
         return;
     }
     case SQL_TIMESTAMP: {
         const QDateTime t = asDateTime(c, value);
-        store<std::int32_t>(p, firebirdDayNumber(t.date()));
+        store<std::int32_t>(p, FirebirdDayNumber(t.date()));
         store<std::uint32_t>(p + 4, static_cast<std::uint32_t>(t.time().msecsSinceStartOfDay()) * 10);
         return;
     }

@@ -62,7 +62,7 @@ private:
 };
 
 // Days between Firebird's day zero (17 November 1858) and a date, both ways.
-int firebirdDayNumber(const QDate &date);
-QDate dateFromFirebirdDays(int days);
+int FirebirdDayNumber(const QDate &date);
+QDate DateFromFirebirdDays(int days);
 
 } // namespace quenlith

@@ -16,7 +16,8 @@ TField::TField(TFieldType type, QString fieldName, int size) : FieldName(std::mo
 
 void TField::conversionError(const Variant &value) const
 {
-    throw EDatabaseError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(variantDebugText(value), DisplayName()));
+    throw EDatabaseError(
+        QStringLiteral("'%1' is not a valid value for field '%2'").arg(VariantDebugText(value), DisplayName()));
 }
 
 Variant TField::Value() const
@@ -100,10 +101,10 @@ QString TField::AsString() const
 {
     const Variant v = Value();
     if (auto f = std::get_if<Fixed4>(&v))
-        return fixedToSqlNumber(*f);
+        return FixedToSqlNumber(*f);
     if (auto d = std::get_if<QDate>(&v))
         return ShortDateText(*d);
-    return isNull(v) ? QString() : variantDebugText(v);
+    return isNull(v) ? QString() : VariantDebugText(v);
 }
 
 QString TField::DisplayText() const { return displayTextOf(type_, Value()); }
@@ -113,19 +114,19 @@ QString TField::displayTextOf(TFieldType, const Variant &v)
     if (isNull(v))
         return {};
     if (auto f = std::get_if<Fixed4>(&v)) {
-        QString text = fixedToSqlNumber(*f);
+        QString text = FixedToSqlNumber(*f);
         return text.replace(u'.', QLocale::system().decimalPoint());
     }
     if (auto d = std::get_if<QDate>(&v))
         return ShortDateText(*d);
-    return variantDebugText(v);
+    return VariantDebugText(v);
 }
 
 Variant TIntegerField::convert(const Variant &value) const
 {
     if (isNull(value))
         return value;
-    const auto i = variantAsWhole(value);
+    const auto i = VariantAsWhole(value);
     if (!i || *i < std::numeric_limits<std::int32_t>::min() || *i > std::numeric_limits<std::int32_t>::max())
         conversionError(value);
     return *i;
@@ -135,7 +136,7 @@ Variant TLargeintField::convert(const Variant &value) const
 {
     if (isNull(value))
         return value;
-    const auto i = variantAsWhole(value);
+    const auto i = VariantAsWhole(value);
     if (!i)
         conversionError(value);
     return *i;
@@ -171,9 +172,9 @@ Variant TFMTBCDField::convert(const Variant &value) const
     if (auto x = std::get_if<Fixed4>(&value))
         f = *x;
     else if (auto i = std::get_if<std::int64_t>(&value))
-        f = fixedFromScaled(*i, 0);
+        f = FixedFromScaled(*i, 0);
     else if (auto s = std::get_if<QString>(&value))
-        f = parseFixed(*s);
+        f = ParseFixed(*s);
     if (!f || f->units >= kFixedLimit || f->units <= -kFixedLimit)
         conversionError(value);
     return *f;
@@ -187,9 +188,9 @@ Variant TStringField::convert(const Variant &value) const
     if (auto s = std::get_if<QString>(&value))
         text = *s;
     else if (auto f = std::get_if<Fixed4>(&value))
-        text = fixedToSqlNumber(*f);
+        text = FixedToSqlNumber(*f);
     else
-        text = variantDebugText(value);
+        text = VariantDebugText(value);
     return Size > 0 ? text.left(Size) : text;
 }
 

@@ -62,7 +62,7 @@ std::optional<std::int64_t> rescale(std::int64_t value, int fromDecimals, int to
 
 } // namespace
 
-std::optional<Fixed4> fixedFromScaled(std::int64_t value, int scale)
+std::optional<Fixed4> FixedFromScaled(std::int64_t value, int scale)
 {
     const auto units = rescale(value, -scale, 4);
     if (!units)
@@ -70,12 +70,9 @@ std::optional<Fixed4> fixedFromScaled(std::int64_t value, int scale)
     return Fixed4{*units};
 }
 
-std::optional<std::int64_t> fixedToScaled(Fixed4 value, int scale)
-{
-    return rescale(value.units, 4, -scale);
-}
+std::optional<std::int64_t> FixedToScaled(Fixed4 value, int scale) { return rescale(value.units, 4, -scale); }
 
-std::optional<Fixed4> fixedFromDouble(double value)
+std::optional<Fixed4> FixedFromDouble(double value)
 {
     if (!std::isfinite(value))
         return std::nullopt;
@@ -85,12 +82,9 @@ std::optional<Fixed4> fixedFromDouble(double value)
     return Fixed4{static_cast<std::int64_t>(scaled)};
 }
 
-double fixedToDouble(Fixed4 value)
-{
-    return static_cast<double>(value.units) / 10000.0;
-}
+double FixedToDouble(Fixed4 value) { return static_cast<double>(value.units) / 10000.0; }
 
-std::optional<Fixed4> parseFixed(const QString &input)
+std::optional<Fixed4> ParseFixed(const QString &input)
 {
     const QString text = input.trimmed();
     if (text.isEmpty())
@@ -149,14 +143,8 @@ QString absoluteText(Fixed4 value, bool trimZeros)
 }
 } // namespace
 
-QString fixedToText(Fixed4 value)
-{
-    return absoluteText(value, false);
-}
+QString FixedToText(Fixed4 value) { return absoluteText(value, false); }
 
-QString fixedToSqlNumber(Fixed4 value)
-{
-    return absoluteText(value, true);
-}
+QString FixedToSqlNumber(Fixed4 value) { return absoluteText(value, true); }
 
 } // namespace quenlith

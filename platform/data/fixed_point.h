@@ -21,23 +21,23 @@ struct Fixed4 {
 // Rescales an integer with `scale` decimal places (a Firebird scale is negative:
 // -2 means hundredths) to ten-thousandths, rounding halves away from zero.
 // Returns nothing when the result does not fit in 64 bits.
-std::optional<Fixed4> fixedFromScaled(std::int64_t value, int scale);
+std::optional<Fixed4> FixedFromScaled(std::int64_t value, int scale);
 
 // The inverse: the value with `scale` decimal places, rounded halves away from zero.
-std::optional<std::int64_t> fixedToScaled(Fixed4 value, int scale);
+std::optional<std::int64_t> FixedToScaled(Fixed4 value, int scale);
 
 // Rounds a binary floating-point number read from the database to four decimals.
-std::optional<Fixed4> fixedFromDouble(double value);
-double fixedToDouble(Fixed4 value);
+std::optional<Fixed4> FixedFromDouble(double value);
+double FixedToDouble(Fixed4 value);
 
 // Reads "12", "-0.5", "16.5000", "1e2" is refused. Accepts '.' or ',' as decimal
 // separator; more than four decimals are rounded to the nearest.
-std::optional<Fixed4> parseFixed(const QString &text);
+std::optional<Fixed4> ParseFixed(const QString &text);
 
 // "16.5000": always four decimals, '.' as separator.
-QString fixedToText(Fixed4 value);
+QString FixedToText(Fixed4 value);
 
 // "16.5", "19", "-0.25": an SQL numeric literal without trailing zeros.
-QString fixedToSqlNumber(Fixed4 value);
+QString FixedToSqlNumber(Fixed4 value);
 
 } // namespace quenlith

@@ -25,7 +25,7 @@ RecordFilter::RecordFilter(const QString &text, const std::function<TField *(con
     if (literal.startsWith(u'\'')) {
         literal = literal.mid(1, literal.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
         if (field->DataType() == TFieldType::ftDate || field->DataType() == TFieldType::ftDateTime) {
-            const auto date = parseDateLiteralText(literal);
+            const auto date = ParseDateLiteralText(literal);
             if (!date)
                 throw EDatabaseError(QStringLiteral("Filter: '%1' is not a date").arg(literal));
             raw = *date;

@@ -44,10 +44,7 @@ QString connectionFailedText(const QString &serverText)
 
 } // namespace
 
-bool paramIsTrue(const QString &value)
-{
-    return value.trimmed().toUpper() == QLatin1String("TRUE");
-}
+bool ParamIsTrue(const QString &value) { return value.trimmed().toUpper() == QLatin1String("TRUE"); }
 
 TSQLConnection::TSQLConnection(QObject *owner) : QObject(owner) {}
 
@@ -145,7 +142,7 @@ FbTransaction TSQLConnection::StartTransaction()
         tpb.push_back(isc_tpb_read_committed);
         tpb.push_back(isc_tpb_rec_version);
     }
-    tpb.push_back(paramIsTrue(Params.Values(QStringLiteral("WaitOnLocks"))) ? isc_tpb_wait : isc_tpb_nowait);
+    tpb.push_back(ParamIsTrue(Params.Values(QStringLiteral("WaitOnLocks"))) ? isc_tpb_wait : isc_tpb_nowait);
     FbStatus status(master_);
     return FbTransaction(master_,
                          attachment_->startTransaction(status.get(), static_cast<unsigned>(tpb.size()), tpb.data()));
@@ -154,7 +151,7 @@ FbTransaction TSQLConnection::StartTransaction()
 void TSQLConnection::Commit(FbTransaction &transaction)
 {
     FbStatus status(master_);
-    if (paramIsTrue(Params.Values(QStringLiteral("CommitRetain")))) {
+    if (ParamIsTrue(Params.Values(QStringLiteral("CommitRetain")))) {
         transaction->commitRetaining(status.get());
     } else {
         transaction->commit(status.get());

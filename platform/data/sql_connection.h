@@ -68,6 +68,6 @@ private:
 };
 
 // Whether a parameter value counts as true: trimmed and in capitals, "TRUE".
-bool paramIsTrue(const QString &value);
+bool ParamIsTrue(const QString &value);
 
 } // namespace quenlith

@@ -9,7 +9,7 @@
 
 namespace quenlith {
 
-QString sqlIdentifier(const QString &name)
+QString SqlIdentifier(const QString &name)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
     if (plain.match(name).hasMatch())
@@ -149,7 +149,7 @@ QString TSQLTable::commandSql() const
 {
     if (TableName.trimmed().isEmpty())
         return {};
-    return QStringLiteral("select * from ") + sqlIdentifier(TableName);
+    return QStringLiteral("select * from ") + SqlIdentifier(TableName);
 }
 
 } // namespace quenlith

@@ -82,6 +82,6 @@ public:
 
 // A table or column name as it goes into SQL text: a plain name as it stands,
 // any other in double quotes with inner quotes doubled.
-QString sqlIdentifier(const QString &name);
+QString SqlIdentifier(const QString &name);
 
 } // namespace quenlith

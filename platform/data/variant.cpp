@@ -2,7 +2,7 @@
 
 namespace quenlith {
 
-std::optional<std::int64_t> variantAsWhole(const Variant &value)
+std::optional<std::int64_t> VariantAsWhole(const Variant &value)
 {
     if (auto i = std::get_if<std::int64_t>(&value))
         return *i;
@@ -17,12 +17,12 @@ std::optional<std::int64_t> variantAsWhole(const Variant &value)
     return std::nullopt;
 }
 
-QString variantDebugText(const Variant &v)
+QString VariantDebugText(const Variant &v)
 {
     struct Visitor {
         QString operator()(std::monostate) const { return QStringLiteral("NULL"); }
         QString operator()(std::int64_t i) const { return QString::number(i); }
-        QString operator()(Fixed4 f) const { return fixedToText(f); }
+        QString operator()(Fixed4 f) const { return FixedToText(f); }
         QString operator()(const QDate &d) const { return d.toString(Qt::ISODate); }
         QString operator()(const QDateTime &t) const { return t.toString(Qt::ISODate); }
         QString operator()(const QString &s) const { return s; }

@@ -19,9 +19,9 @@ inline bool isNull(const Variant &v) { return std::holds_alternative<std::monost
 
 // The value as a whole number: an integer, a fixed-point number without a
 // fraction, or a text that reads as one; nothing otherwise.
-std::optional<std::int64_t> variantAsWhole(const Variant &v);
+std::optional<std::int64_t> VariantAsWhole(const Variant &v);
 
 // How a value reads in a message ("12", "16.5000", "2026-12-14", "text", "NULL").
-QString variantDebugText(const Variant &v);
+QString VariantDebugText(const Variant &v);
 
 } // namespace quenlith

@@ -70,7 +70,7 @@ void startRowWithoutId(Tfquenlith &w, const InstallFixture &install)
         w.Servidor->addItem(install.serverEntry());
         w.Servidor->setCurrentIndex(0);
     }
-    connectWindow(w);
+    ConnectWindow(w);
     w.CAjuste->Open();
     w.CAjuste->Insert();
     w.CAjusteAJCI_ID->Clear();
@@ -160,7 +160,7 @@ private slots:
     void hooksAfterCreation()
     {
         InstallFixture install;
-        auto w = openWindow();
+        auto w = OpenWindow();
         for (TDataSetProvider *p : {w->PRepArticulos, w->PBorrar, w->PAjuste, w->Ptarifiva, w->PAjusteAu})
             QVERIFY2(p->OnUpdateError, qPrintable(p->objectName()));
         for (TClientDataSet *d : {w->CRepArticulos, w->Cborrar, w->CAjuste, w->CTarifas, w->CAjusteAu}) {
@@ -178,9 +178,10 @@ private slots:
     {
         InstallFixture install;
         const QString path = install.addCompany();
-        openCompany(path)->ExecuteDirect("insert into AJUSTE_CIERRE values (7, '2026-01-01', '2026-01-31', 19, 1, null)");
-        auto w = openWindow();
-        connectWindow(*w);
+        OpenCompany(path)->ExecuteDirect(
+            "insert into AJUSTE_CIERRE values (7, '2026-01-01', '2026-01-31', 19, 1, null)");
+        auto w = OpenWindow();
+        ConnectWindow(*w);
         w->Tusua->setText("ana"); // the user written to the log
         w->CAjuste->Open();
         w->CAjuste->Append();
@@ -203,13 +204,13 @@ private slots:
     {
         InstallFixture install;
         const QString path = install.addCompany();
-        auto db = openCompany(path);
-        execSql(*db, {"insert into AJUSTE_CIERRE_AUTO values (5, '2026-01-01', '2026-12-31', 19, 0.9, null)",
+        auto db = OpenCompany(path);
+        ExecSql(*db, {"insert into AJUSTE_CIERRE_AUTO values (5, '2026-01-01', '2026-12-31', 19, 0.9, null)",
                       "create table USO_REGLA (REGLA integer references AJUSTE_CIERRE_AUTO (AJCI_ID))",
                       "insert into USO_REGLA values (5)"});
         db->Close();
-        auto w = openWindow();
-        connectWindow(*w);
+        auto w = OpenWindow();
+        ConnectWindow(*w);
         w->CAjusteAu->Open();
         w->CAjusteAu->Delete();
         ModalBoxAnswerer answerer;
@@ -225,7 +226,7 @@ private slots:
     {
         InstallFixture install;
         install.addCompany();
-        auto w = openWindow();
+        auto w = OpenWindow();
         startRowWithoutId(*w, install);
         w->CAjusteAJCI_PORC->setAsFixed(Fixed4::fromWhole(19));
         ModalBoxAnswerer answerer;
@@ -253,9 +254,10 @@ private slots:
         QFETCH(QString, stored);
         InstallFixture install;
         const QString path = install.addCompany();
-        openCompany(path)->ExecuteDirect("insert into AJUSTE_CIERRE values (7, '2026-01-01', '2026-01-31', 19, 1, null)");
-        auto w = openWindow();
-        connectWindow(*w);
+        OpenCompany(path)->ExecuteDirect(
+            "insert into AJUSTE_CIERRE values (7, '2026-01-01', '2026-01-31', 19, 1, null)");
+        auto w = OpenWindow();
+        ConnectWindow(*w);
         w->CAjuste->Open();
         for (int id : {1, 2, 7, 4, 5}) {
             w->CAjuste->Append();
@@ -265,8 +267,8 @@ private slots:
         ModalBoxAnswerer answerer;
         w->CAjuste->ApplyUpdates(maxErrors);
         QCOMPARE(answerer.Boxes().size(), 1);
-        auto db = openCompany(path);
-        QCOMPARE(queryRows(*db, "select AJCI_ID from AJUSTE_CIERRE order by 1").join(u','), stored);
+        auto db = OpenCompany(path);
+        QCOMPARE(QueryRows(*db, "select AJCI_ID from AJUSTE_CIERRE order by 1").join(u','), stored);
     }
 
     // An install directory stored as a number: the registry's error leaves the
@@ -279,7 +281,7 @@ private slots:
         install.writeRegistry("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017]\r\n"
                               "\"Directorio\"=dword:00000007\r\n");
         ModalBoxAnswerer answerer;
-        auto w = openWindow();
+        auto w = OpenWindow();
         QVERIFY(answerer.WaitForBoxes(1)); // the start-up's exception box
         answerer.Clear();
         startRowWithoutId(*w, install);
@@ -304,7 +306,7 @@ private slots:
         install.addCompany();
         install.writeRegistry("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017]\r\n"
                               "\"Directorio\"=\"/nonexistent/quenlith\"\r\n");
-        auto w = openWindow();
+        auto w = OpenWindow();
         startRowWithoutId(*w, install);
         ModalBoxAnswerer answerer;
         QVERIFY_THROWS_EXCEPTION(EAbort, w->CAjuste->Post());

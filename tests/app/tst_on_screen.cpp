@@ -193,21 +193,20 @@ private slots:
         InstallFixture install;
         const QString path = install.addCompany(QStringLiteral("0001"), true);
         // The first ledger line of a posting waits four seconds.
-        execSql(*openCompany(path),
-                {"create trigger SLOW_POSTING for MOVIMIENTO_CONTABLE before insert as "
-                 "declare variable hasta timestamp; "
-                 "begin "
-                 "  if (rdb$get_context('USER_TRANSACTION', 'SLOW') is null) then begin "
-                 "    rdb$set_context('USER_TRANSACTION', 'SLOW', '1'); "
-                 "    hasta = dateadd(4 second to cast('NOW' as timestamp)); "
-                 "    while (cast('NOW' as timestamp) < hasta) do hasta = hasta; "
-                 "  end "
-                 "end"});
+        ExecSql(*OpenCompany(path), {"create trigger SLOW_POSTING for MOVIMIENTO_CONTABLE before insert as "
+                                     "declare variable hasta timestamp; "
+                                     "begin "
+                                     "  if (rdb$get_context('USER_TRANSACTION', 'SLOW') is null) then begin "
+                                     "    rdb$set_context('USER_TRANSACTION', 'SLOW', '1'); "
+                                     "    hasta = dateadd(4 second to cast('NOW' as timestamp)); "
+                                     "    while (cast('NOW' as timestamp) < hasta) do hasta = hasta; "
+                                     "  end "
+                                     "end"});
         const PanelPicture panel = statusPanelShowing(QStringLiteral("Generando informe. espere un momento..."));
         Tfquenlith window;
         ShowMainForm(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        connectWindow(window);
+        ConnectWindow(window);
         QTest::qWait(100); // the connected window is on the screen
 
         ScreenWatch watch(QRect(window.mapToGlobal(panel.place.topLeft()), panel.place.size()), 8000);
@@ -217,7 +216,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
         QVERIFY2(clock.elapsed() >= 4000, "the posting did not wait");
         QVERIFY(!window.isVisible());
-        QCOMPARE(queryValue(*openCompany(path), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"),
+        QCOMPARE(QueryValue(*OpenCompany(path), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"),
                  QStringLiteral("5"));
         const QList<QImage> pictures = watch.Pictures();
         QVERIFY(!pictures.isEmpty());
@@ -256,7 +255,7 @@ private slots:
         Tfquenlith window;
         ShowMainForm(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        connectWindow(window);
+        ConnectWindow(window);
         const auto press = [](int key) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key)); };
         press(Qt::Key_F7);
         QVERIFY(window.AdvPanel2->isVisible());
@@ -279,7 +278,7 @@ private slots:
         }
         press(Qt::Key_F7);
         QVERIFY(!window.AdvPanel2->isVisible());
-        QCOMPARE(queryRows(*openCompany(path), "select AJCI_FECINI, AJCI_FECFIN, AJCI_FACTOR, AJCI_PREFNO "
+        QCOMPARE(QueryRows(*OpenCompany(path), "select AJCI_FECINI, AJCI_FECFIN, AJCI_FACTOR, AJCI_PREFNO "
                                                "from AJUSTE_CIERRE_AUTO where AJCI_PORC = 7"),
                  QStringList{"2027-03-01|2027-03-31|0.2500|QX"});
         window.close();

@@ -26,10 +26,10 @@ struct Session {
     explicit Session(bool demo = true, const QString &charset = QString())
     {
         path = install.addCompany(QStringLiteral("0001"), demo, charset);
-        w = openWindow();
-        connectWindow(*w);
+        w = OpenWindow();
+        ConnectWindow(*w);
     }
-    std::unique_ptr<TSQLConnection> db() const { return openCompany(path); }
+    std::unique_ptr<TSQLConnection> db() const { return OpenCompany(path); }
     // A key pressed where the focus is (the window itself once a box has taken it).
     void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -42,7 +42,7 @@ struct Session {
         for (const QChar c : text)
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
     }
-    QString count(const QString &table) const { return queryValue(*db(), "select count(*) from " + table); }
+    QString count(const QString &table) const { return QueryValue(*db(), "select count(*) from " + table); }
 };
 
 const QString kToday = QDate::currentDate().toString(Qt::ISODate);
@@ -105,7 +105,8 @@ private slots:
         s.press(Qt::Key_F2);
         QVERIFY(answerer.Boxes().isEmpty());
         QVERIFY(!s.w->isVisible());
-        QCOMPARE(queryValue(*s.db(), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"), QStringLiteral("1001"));
+        QCOMPARE(QueryValue(*s.db(), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"),
+                 QStringLiteral("1001"));
     }
 
     // A posting procedure that returns a row and then fails: the error box,
@@ -113,32 +114,32 @@ private slots:
     void procedureFailingAfterARow()
     {
         Session s;
-        execSql(*s.db(), {"create sequence FALLA",
-                          "alter sequence FALLA restart with 1",
-                          "alter procedure contado_rosquel (FECINI date, FECFIN date) returns (PREFIJO varchar(4), "
-                          "NUMERO integer, FECHA date, TOTAL numeric(15,4), FACTOR numeric(15,4)) as "
-                          "declare n integer = 0; begin "
-                          "for select PREFIJO, NUMERO, FECHA, TOTAL, FACTOR from CONTABILIZAR_CONTADO(:FECINI, :FECFIN, 0) "
-                          "into :PREFIJO, :NUMERO, :FECHA, :TOTAL, :FACTOR do begin "
-                          "n = n + 1; "
-                          "if (n = 2 and gen_id(FALLA, 0) = 1) then exception E_FACTOR_NEGATIVO 'falla tras la primera fila'; "
-                          "suspend; end end"});
+        ExecSql(*s.db(),
+                {"create sequence FALLA", "alter sequence FALLA restart with 1",
+                 "alter procedure contado_rosquel (FECINI date, FECFIN date) returns (PREFIJO varchar(4), "
+                 "NUMERO integer, FECHA date, TOTAL numeric(15,4), FACTOR numeric(15,4)) as "
+                 "declare n integer = 0; begin "
+                 "for select PREFIJO, NUMERO, FECHA, TOTAL, FACTOR from CONTABILIZAR_CONTADO(:FECINI, :FECFIN, 0) "
+                 "into :PREFIJO, :NUMERO, :FECHA, :TOTAL, :FACTOR do begin "
+                 "n = n + 1; "
+                 "if (n = 2 and gen_id(FALLA, 0) = 1) then exception E_FACTOR_NEGATIVO 'falla tras la primera fila'; "
+                 "suspend; end end"});
         ModalBoxAnswerer answerer;
         s.press(Qt::Key_F2);
         QCOMPARE(answerer.Boxes().size(), 1);
         QVERIFY2(answerer.Boxes()[0].text.contains("falla tras la primera fila"), qPrintable(answerer.Boxes()[0].text));
         QVERIFY(s.w->isVisible());
-        QCOMPARE(queryValue(*s.db(), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"), QStringLiteral("0"));
+        QCOMPARE(QueryValue(*s.db(), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"), QStringLiteral("0"));
         QCOMPARE(s.count("MOVIMIENTO_CONTABLE"), QStringLiteral("0"));
 
-        execSql(*s.db(), {"alter sequence FALLA restart with 0"});
+        ExecSql(*s.db(), {"alter sequence FALLA restart with 0"});
         const QString sales = s.count("VENTA_CONTADO");
         s.press(Qt::Key_F2);
         QCOMPARE(answerer.Boxes().size(), 1);
         QVERIFY(!s.w->isVisible());
-        QCOMPARE(queryValue(*s.db(), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"), sales);
+        QCOMPARE(QueryValue(*s.db(), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"), sales);
         // One cash line per sale: none posted twice.
-        QCOMPARE(queryValue(*s.db(), "select count(*) from MOVIMIENTO_CONTABLE where MOCO_CUENTA = '110505'"), sales);
+        QCOMPARE(QueryValue(*s.db(), "select count(*) from MOVIMIENTO_CONTABLE where MOCO_CUENTA = '110505'"), sales);
     }
 
     // F2 before any connection opens the installation's database; when that
@@ -149,7 +150,7 @@ private slots:
         InstallFixture install;
         install.addCompany(QStringLiteral("0001"), true);
         qputenv("QUENLITH_DATABASE", install.serverEntry().toLocal8Bit() + "/nowhere/teravon.fdb");
-        auto w = openWindow();
+        auto w = OpenWindow();
         qunsetenv("QUENLITH_DATABASE");
         ModalBoxAnswerer answerer;
         QTest::keyClick(w->Servidor, Qt::Key_F2);
@@ -161,7 +162,7 @@ private slots:
         QVERIFY(!w->CRepArticulos->Active());
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        connectWindow(*w);
+        ConnectWindow(*w);
         QTest::keyClick(w->EFecIni, Qt::Key_F2);
         QCOMPARE(answerer.Boxes().size(), 1);
         QVERIFY(!w->isVisible());
@@ -173,7 +174,7 @@ private slots:
     {
         Session s;
         s.db()->ExecuteDirect("insert into TARIFA_IVA (TAIV_CODIGO, TAIV_PORC) values ('NU', null)");
-        execSql(*s.db(), {"insert into AJUSTE_CIERRE values (900, '" + kToday + "', '2030-01-01', 19, 0.5, 'OLD')",
+        ExecSql(*s.db(), {"insert into AJUSTE_CIERRE values (900, '" + kToday + "', '2030-01-01', 19, 0.5, 'OLD')",
                           "insert into AJUSTE_CIERRE values (901, '2001-01-01', '2001-01-02', 19, 0.5, 'KEEP')"});
         s.w->EFecFin->setDate(QDate::currentDate().addDays(3));
         s.press(Qt::Key_F5);
@@ -188,18 +189,21 @@ private slots:
         QVERIFY(!s.w->AdvPanel1->isVisible());
         QVERIFY(!s.w->CAjuste->Active());
         const QString end = QDate::currentDate().addDays(3).toString(Qt::ISODate);
-        QCOMPARE(queryRows(*s.db(), "select AJCI_FECFIN, AJCI_PORC, AJCI_FACTOR, AJCI_PREFNO from AJUSTE_CIERRE "
-                                    "where AJCI_FECINI = '" + kToday + "' order by AJCI_PORC"),
+        QCOMPARE(QueryRows(*s.db(), "select AJCI_FECFIN, AJCI_PORC, AJCI_FACTOR, AJCI_PREFNO from AJUSTE_CIERRE "
+                                    "where AJCI_FECINI = '" +
+                                        kToday + "' order by AJCI_PORC"),
                  QStringList({end + "|0.0000|0.8000|NULL", end + "|5.0000|0.8000|NULL", end + "|16.5000|0.8000|NULL",
                               end + "|19.0000|0.8000|NULL"}));
-        QCOMPARE(queryValue(*s.db(), "select AJCI_PREFNO from AJUSTE_CIERRE where AJCI_ID = 901"), QStringLiteral("KEEP"));
+        QCOMPARE(QueryValue(*s.db(), "select AJCI_PREFNO from AJUSTE_CIERRE where AJCI_ID = 901"),
+                 QStringLiteral("KEEP"));
 
         // Again, twice more: the rates are read afresh each time.
         s.db()->ExecuteDirect("insert into TARIFA_IVA (TAIV_CODIGO, TAIV_PORC) values ('08', 8)");
         s.press(Qt::Key_F5);
         QCOMPARE(s.w->CAjuste->RecordCount(), 5);
         s.press(Qt::Key_F5);
-        QCOMPARE(queryValue(*s.db(), "select count(*) from AJUSTE_CIERRE where AJCI_FECINI = '" + kToday + "'"), QStringLiteral("5"));
+        QCOMPARE(QueryValue(*s.db(), "select count(*) from AJUSTE_CIERRE where AJCI_FECINI = '" + kToday + "'"),
+                 QStringLiteral("5"));
     }
 
     // On a company of a single-byte character set, F5 deletes the day's row
@@ -221,10 +225,11 @@ private slots:
         ModalBoxAnswerer answerer;
         s.press(Qt::Key_F5);
         QVERIFY(answerer.Boxes().isEmpty());
-        QCOMPARE(queryRows(*s.db(), "select AJCI_PORC, AJCI_PREFNO from AJUSTE_CIERRE where AJCI_PREFNO is not null"),
+        QCOMPARE(QueryRows(*s.db(), "select AJCI_PORC, AJCI_PREFNO from AJUSTE_CIERRE where AJCI_PREFNO is not null"),
                  QStringList{"19.0000|AÑOS"});
-        QCOMPARE(queryBytesHex(*s.db(), "select cast(AJCI_PREFNO as varchar(4) character set octets) from AJUSTE_CIERRE "
-                                        "where AJCI_PREFNO is not null"),
+        QCOMPARE(QueryBytesHex(*s.db(),
+                               "select cast(AJCI_PREFNO as varchar(4) character set octets) from AJUSTE_CIERRE "
+                               "where AJCI_PREFNO is not null"),
                  QByteArray("41D14F53"));
     }
 
@@ -243,7 +248,7 @@ private slots:
     void refusedSaveStoresNothing()
     {
         Session s;
-        execSql(*s.db(), {"insert into AJUSTE_CIERRE values (900, '" + kToday + "', '2030-01-01', 19, 0.5, null)",
+        ExecSql(*s.db(), {"insert into AJUSTE_CIERRE values (900, '" + kToday + "', '2030-01-01', 19, 0.5, null)",
                           "alter table AJUSTE_CIERRE add constraint NO_CINCO check (AJCI_PORC <> 5)"});
         s.press(Qt::Key_F5);
         ModalBoxAnswerer answerer;
@@ -251,7 +256,7 @@ private slots:
         QCOMPARE(answerer.Boxes().size(), 1);
         QVERIFY(!s.w->AdvPanel1->isVisible());
         QVERIFY(!s.w->CAjuste->Active());
-        QCOMPARE(queryRows(*s.db(), "select AJCI_ID from AJUSTE_CIERRE"), QStringList{"900"});
+        QCOMPARE(QueryRows(*s.db(), "select AJCI_ID from AJUSTE_CIERRE"), QStringList{"900"});
     }
 
     // F2 with "Tarifas" open saves it first, with no error limit, and the
@@ -265,9 +270,10 @@ private slots:
         s.w->CAjusteAJCI_FACTOR->setAsFixed(Fixed4::fromUnits(5000));
         s.press(Qt::Key_F2);
         QVERIFY(!s.w->isVisible());
-        QCOMPARE(queryValue(*s.db(), "select AJCI_FACTOR from AJUSTE_CIERRE where AJCI_PORC = 19"), QStringLiteral("0.5000"));
+        QCOMPARE(QueryValue(*s.db(), "select AJCI_FACTOR from AJUSTE_CIERRE where AJCI_PORC = 19"),
+                 QStringLiteral("0.5000"));
         // 297500 * 0.5 posted for invoice 1004
-        QCOMPARE(queryValue(*s.db(), "select sum(MOCO_DEBITO) from MOVIMIENTO_CONTABLE where MOCO_NUMERO = 1004"),
+        QCOMPARE(QueryValue(*s.db(), "select sum(MOCO_DEBITO) from MOVIMIENTO_CONTABLE where MOCO_NUMERO = 1004"),
                  QStringLiteral("148750.0000"));
     }
 
@@ -287,7 +293,7 @@ private slots:
         s.w->CAjusteAuAJCI_PORC->setAsFixed(Fixed4::fromWhole(8));
         s.press(Qt::Key_F7);
         QVERIFY(!s.w->AdvPanel2->isVisible());
-        const QString id = queryValue(*s.db(), "select AJCI_ID from AJUSTE_CIERRE_AUTO where AJCI_PORC = 8");
+        const QString id = QueryValue(*s.db(), "select AJCI_ID from AJUSTE_CIERRE_AUTO where AJCI_PORC = 8");
         QVERIFY2(id.toInt() > 0, qPrintable(id));
     }
 
@@ -314,7 +320,7 @@ private slots:
         QVERIFY(TApplication::Instance()->ShownBoxes().isEmpty());
         s.press(Qt::Key_F7);
         QVERIFY(!s.w->AdvPanel2->isVisible());
-        QCOMPARE(queryRows(*s.db(), "select AJCI_FECINI, AJCI_FECFIN, AJCI_FACTOR, AJCI_PREFNO from AJUSTE_CIERRE_AUTO "
+        QCOMPARE(QueryRows(*s.db(), "select AJCI_FECINI, AJCI_FECFIN, AJCI_FACTOR, AJCI_PREFNO from AJUSTE_CIERRE_AUTO "
                                     "where AJCI_PORC = 9"),
                  QStringList{"2027-02-01|2027-02-28|0.5000|PV9"});
     }

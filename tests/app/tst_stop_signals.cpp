@@ -63,7 +63,7 @@ bool holdsOpen(qint64 pid, const QString &path)
 // returns its first row; it counts its starts where no rollback undoes them.
 void makePostingSlow(const QString &path)
 {
-    execSql(*openCompany(path),
+    ExecSql(*OpenCompany(path),
             {"create sequence POSTING_STARTED",
              "alter procedure contado_rosquel (FECINI date, FECFIN date) returns (PREFIJO varchar(4), "
              "NUMERO integer, FECHA date, TOTAL numeric(15,4), FACTOR numeric(15,4)) as "
@@ -105,10 +105,11 @@ private slots:
             // No sales: the run saves the day's adjustment rows, then waits at
             // "No se pudo contabilizar las facturas."
             path = install.addCompany("0001", false);
-            execSql(*openCompany(path), {"insert into AJUSTE_CIERRE values (0, current_date, current_date, 19, 0.1, 'OLD')"});
+            ExecSql(*OpenCompany(path),
+                    {"insert into AJUSTE_CIERRE values (0, current_date, current_date, 19, 0.1, 'OLD')"});
             if (state == "connected to the server, box waits") {
                 QUENLITH_REQUIRE_SERVER();
-                parameters = QStringList{"localhost:" + install.serverEntry(), serverUser(), serverPassword(), "0001"};
+                parameters = QStringList{"localhost:" + install.serverEntry(), ServerUser(), ServerPassword(), "0001"};
             }
         } else {
             path = install.addCompany("0001", true);
@@ -158,20 +159,21 @@ private slots:
         QCOMPARE(program.exitCode(), 128 + signal);
 
         if (state == "posting procedure runs") {
-            auto db = openCompany(path);
-            QCOMPARE(queryValue(*db, "select gen_id(POSTING_STARTED, 0) from rdb$database"), QStringLiteral("1"));
+            auto db = OpenCompany(path);
+            QCOMPARE(QueryValue(*db, "select gen_id(POSTING_STARTED, 0) from rdb$database"), QStringLiteral("1"));
             // Interrupted, the posting leaves nothing behind.
-            QCOMPARE(queryValue(*db, "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"), QStringLiteral("0"));
-            QCOMPARE(queryValue(*db, "select count(*) from MOVIMIENTO_CONTABLE"), QStringLiteral("0"));
+            QCOMPARE(QueryValue(*db, "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"), QStringLiteral("0"));
+            QCOMPARE(QueryValue(*db, "select count(*) from MOVIMIENTO_CONTABLE"), QStringLiteral("0"));
         } else if (!path.isEmpty()) {
             // What was saved before the signal stays saved. A database that the
             // server had open is read through the server.
             auto db = std::make_unique<TSQLConnection>();
             if (state == "connected to the server, box waits")
-                configureConnection(*db, "localhost:" + path, serverUser(), serverPassword());
+                ConfigureTestConnection(*db, "localhost:" + path, ServerUser(), ServerPassword());
             else
-                db = openCompany(path);
-            QCOMPARE(queryValue(*db, "select count(*) from AJUSTE_CIERRE where AJCI_PREFNO = 'OLD'"), QStringLiteral("0"));
+                db = OpenCompany(path);
+            QCOMPARE(QueryValue(*db, "select count(*) from AJUSTE_CIERRE where AJCI_PREFNO = 'OLD'"),
+                     QStringLiteral("0"));
         }
     }
 };

@@ -34,8 +34,9 @@ std::unique_ptr<Tfquenlith> startWith(const QStringList &parameters)
 
 QStringList todaysRows(const QString &path)
 {
-    return queryRows(*openCompany(path), "select AJCI_FECFIN, AJCI_PORC, AJCI_FACTOR, AJCI_PREFNO from AJUSTE_CIERRE "
-                                         "where AJCI_FECINI = '" + kToday + "' order by AJCI_PORC");
+    return QueryRows(*OpenCompany(path), "select AJCI_FECFIN, AJCI_PORC, AJCI_FACTOR, AJCI_PREFNO from AJUSTE_CIERRE "
+                                         "where AJCI_FECINI = '" +
+                                             kToday + "' order by AJCI_PORC");
 }
 } // namespace
 
@@ -54,7 +55,7 @@ private slots:
     {
         InstallFixture install;
         const QString path = install.addCompany("0001", true);
-        execSql(*openCompany(path),
+        ExecSql(*OpenCompany(path),
                 {"insert into TARIFA_IVA (TAIV_CODIGO, TAIV_PORC) values ('08', 8)",
                  "insert into TARIFA_IVA (TAIV_CODIGO, TAIV_PORC) values ('NU', null)",
                  "insert into AJUSTE_CIERRE_AUTO values (0, current_date - 1, current_date + 1, 8, null, null)",
@@ -66,10 +67,10 @@ private slots:
         QVERIFY(!w->isVisible());
         QCOMPARE(todaysRows(path), QStringList({kToday + "|8.0000|0.0000|", kToday + "|16.5000|0.7500|NA16",
                                                 kToday + "|19.0000|0.8500|NÑ19"}));
-        auto db = openCompany(path);
-        QCOMPARE(queryValue(*db, "select count(*) from AJUSTE_CIERRE where AJCI_PREFNO = 'KEEP'"), QStringLiteral("1"));
-        QCOMPARE(queryValue(*db, "select count(*) from VENTA_CONTADO where VECO_CONTAB = 0"), QStringLiteral("0"));
-        QCOMPARE(queryValue(*db, "select count(*) from MOVIMIENTO_CONTABLE_NIIF"), QStringLiteral("0"));
+        auto db = OpenCompany(path);
+        QCOMPARE(QueryValue(*db, "select count(*) from AJUSTE_CIERRE where AJCI_PREFNO = 'KEEP'"), QStringLiteral("1"));
+        QCOMPARE(QueryValue(*db, "select count(*) from VENTA_CONTADO where VECO_CONTAB = 0"), QStringLiteral("0"));
+        QCOMPARE(QueryValue(*db, "select count(*) from MOVIMIENTO_CONTABLE_NIIF"), QStringLiteral("0"));
     }
 
     // On a company of a single-byte character set, a covering rule's prefix
@@ -79,7 +80,7 @@ private slots:
     {
         InstallFixture install;
         const QString path = install.addCompany("0001", true, "WIN1252");
-        execSql(*openCompany(path),
+        ExecSql(*OpenCompany(path),
                 {"insert into AJUSTE_CIERRE_AUTO values (0, current_date - 1, current_date + 1, 19, 0.7, 'NÑ')",
                  "insert into AJUSTE_CIERRE values (0, current_date, current_date, 16.5, 0.1, 'AÑO1')"});
         ModalBoxAnswerer answerer;
@@ -87,7 +88,7 @@ private slots:
         QVERIFY(answerer.Boxes().isEmpty());
         QVERIFY(!w->isVisible());
         QCOMPARE(todaysRows(path), QStringList({kToday + "|16.5000|0.7500|NA16", kToday + "|19.0000|0.7000|NÑ"}));
-        QCOMPARE(queryBytesHex(*openCompany(path), "select cast(AJCI_PREFNO as varchar(4) character set octets) "
+        QCOMPARE(QueryBytesHex(*OpenCompany(path), "select cast(AJCI_PREFNO as varchar(4) character set octets) "
                                                    "from AJUSTE_CIERRE where AJCI_PORC = 19"),
                  QByteArray("4ED1"));
     }
@@ -135,7 +136,7 @@ private slots:
     {
         InstallFixture install;
         const QString path = install.addCompany("0001", true);
-        execSql(*openCompany(path), {"insert into AJUSTE_CIERRE values (0, current_date, current_date, 19, 0.1, 'OLD')",
+        ExecSql(*OpenCompany(path), {"insert into AJUSTE_CIERRE values (0, current_date, current_date, 19, 0.1, 'OLD')",
                                      "alter table AJUSTE_CIERRE add constraint NO_16 check (AJCI_PORC <> 16.5)"});
         ModalBoxAnswerer answerer;
         auto w = startWith({install.serverEntry(), "SYSDBA", "clave", "0001"});
@@ -143,7 +144,7 @@ private slots:
         QCOMPARE(answerer.Boxes()[0].caption, QStringLiteral("Error"));
         QVERIFY(!w->isVisible());
         QCOMPARE(todaysRows(path), QStringList{kToday + "|19.0000|0.1000|OLD"});
-        QCOMPARE(queryValue(*openCompany(path), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"),
+        QCOMPARE(QueryValue(*OpenCompany(path), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"),
                  QStringLiteral("5"));
     }
 
@@ -192,7 +193,7 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(todaysRows(path).size(), 2);
-        QCOMPARE(queryValue(*openCompany(path), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"),
+        QCOMPARE(QueryValue(*OpenCompany(path), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"),
                  QStringLiteral("5"));
     }
 };

@@ -29,7 +29,7 @@ private slots:
     void startState()
     {
         InstallFixture install;
-        auto w = openWindow();
+        auto w = OpenWindow();
         QCOMPARE(w->windowTitle(), QStringLiteral("Quenlith"));
         QCOMPARE(w->size(), QSize(346, 255));
         QCOMPARE(w->Servidor->count(), 2);
@@ -68,7 +68,7 @@ private slots:
     void longTexts()
     {
         InstallFixture install;
-        auto w = openWindow();
+        auto w = OpenWindow();
         const QString text(65536, u'u');
         for (QLineEdit *field : {w->Tusua, w->TClave, w->Cia}) {
             field->setText(text);
@@ -88,7 +88,7 @@ private slots:
     {
         QFETCH(int, key);
         InstallFixture install;
-        auto w = openWindow();
+        auto w = OpenWindow();
         const QList<QWidget *> order{w->Servidor, w->Tusua, w->TClave, w->Cia, w->ckniif, w->EFecIni, w->EFecFin, w->Servidor};
         for (int i = 0; i + 1 < order.size(); ++i) {
             order[i]->setFocus(Qt::OtherFocusReason);
@@ -108,9 +108,9 @@ private slots:
     void otherKeysReachTheFields()
     {
         InstallFixture install;
-        auto w = openWindow();
-        typeInto(w->Tusua, QStringLiteral("ana maria"));
-        typeInto(w->Cia, QStringLiteral("0001"));
+        auto w = OpenWindow();
+        TypeInto(w->Tusua, QStringLiteral("ana maria"));
+        TypeInto(w->Cia, QStringLiteral("0001"));
         QCOMPARE(w->Tusua->text(), QStringLiteral("ana maria"));
         QCOMPARE(w->Cia->text(), QStringLiteral("0001"));
     }
@@ -122,15 +122,15 @@ private slots:
     {
         InstallFixture install;
         const QString path = install.addCompany();
-        auto w = openWindow();
-        typeInto(w->Tusua, QStringLiteral("SYSDBA"));
-        typeInto(w->Cia, QStringLiteral("0001"));
+        auto w = OpenWindow();
+        TypeInto(w->Tusua, QStringLiteral("SYSDBA"));
+        TypeInto(w->Cia, QStringLiteral("0001"));
         QTest::keyClick(w->Cia, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), w->ckniif);
         QVERIFY(!w->Teravon->Connected());
         QVERIFY(!w->Panel5->isVisible());
 
-        typeInto(w->TClave, QStringLiteral("clave"));
+        TypeInto(w->TClave, QStringLiteral("clave"));
         w->Cia->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(w->Cia, Qt::Key_Return);
         QVERIFY(w->Teravon->Connected());
@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(w->Teravon->Params.Values("Database"), path);
         QVERIFY(w->Teravon->Params.lines().contains("password=clave"));
         QVERIFY(!w->Teravon->Params.lines().contains("Password=")); // replaced in place
-        QCOMPARE(queryValue(*w->Teravon, "select count(*) from AJUSTE_CIERRE"), QStringLiteral("0"));
+        QCOMPARE(QueryValue(*w->Teravon, "select count(*) from AJUSTE_CIERRE"), QStringLiteral("0"));
 
         // Leaving again reconnects and sets the dates back to today.
         w->EFecIni->setDate(QDate(2020, 5, 1));
@@ -158,9 +158,9 @@ private slots:
     void failedConnectShowsTheError()
     {
         InstallFixture install; // no company database made
-        auto w = openWindow();
+        auto w = OpenWindow();
         ModalBoxAnswerer answerer;
-        connectWindow(*w, QStringLiteral("0099"));
+        ConnectWindow(*w, QStringLiteral("0099"));
         QVERIFY(answerer.WaitForBoxes(1));
         const AnsweredBox box = answerer.Boxes().first();
         QCOMPARE(box.caption, QStringLiteral("Quenlith"));
@@ -182,12 +182,12 @@ private slots:
         InstallFixture install;
         const QByteArray latin1 = QFile::encodeName(install.serverEntry()) + "/caf\xE9";
         install.writeServerList("\xEF\xBB\xBF" "srv\r\n" + latin1 + "\r\n");
-        auto w = openWindow();
+        auto w = OpenWindow();
         QCOMPARE(w->Servidor->count(), 2);
         QCOMPARE(w->Servidor->itemText(0), QStringLiteral("\uFEFFsrv"));
-        typeInto(w->Tusua, QStringLiteral("SYSDBA"));
-        typeInto(w->TClave, QStringLiteral("clave"));
-        typeInto(w->Cia, QStringLiteral("0001"));
+        TypeInto(w->Tusua, QStringLiteral("SYSDBA"));
+        TypeInto(w->TClave, QStringLiteral("clave"));
+        TypeInto(w->Cia, QStringLiteral("0001"));
         for (const QByteArray &entry : {QByteArray("\xEF\xBB\xBF" "srv"), latin1}) {
             w->Servidor->setCurrentIndex(entry == latin1 ? 1 : 0);
             ModalBoxAnswerer answerer;
@@ -210,16 +210,16 @@ private slots:
         QUENLITH_REQUIRE_SERVER();
         InstallFixture install;
         install.writeServerList(QByteArray("localhost:") + install.serverEntry().toLocal8Bit() + "\n");
-        auto w = openWindow();
+        auto w = OpenWindow();
         ModalBoxAnswerer answerer;
-        typeInto(w->Tusua, serverUser());
-        typeInto(w->TClave, serverPassword() + QStringLiteral("-wrong"));
-        typeInto(w->Cia, QStringLiteral("0001"));
+        TypeInto(w->Tusua, ServerUser());
+        TypeInto(w->TClave, ServerPassword() + QStringLiteral("-wrong"));
+        TypeInto(w->Cia, QStringLiteral("0001"));
         QTest::keyClick(w->Cia, Qt::Key_Tab);
         QVERIFY(answerer.WaitForBoxes(1));
         const QString text = answerer.Boxes().first().text;
         QVERIFY2(text.contains("Your user name and password are not defined"), qPrintable(text));
-        QVERIFY(!text.contains(serverPassword()));
+        QVERIFY(!text.contains(ServerPassword()));
         QVERIFY(w->Panel5->isVisible());
     }
 
@@ -249,7 +249,7 @@ private slots:
         else
             install.writeRegistry(registry);
         ModalBoxAnswerer answerer;
-        auto w = openWindow();
+        auto w = OpenWindow();
         if (box.isEmpty()) {
             QTest::qWait(50);
             QVERIFY(answerer.Boxes().isEmpty());
@@ -265,7 +265,7 @@ private slots:
     void closingEndsTheWindow()
     {
         InstallFixture install;
-        auto w = openWindow();
+        auto w = OpenWindow();
         QTest::mouseClick(w->SpeedButton3, Qt::LeftButton); // disabled: nothing
         QVERIFY(w->isVisible());
         QTest::mouseClick(w->SpeedButton2, Qt::LeftButton);

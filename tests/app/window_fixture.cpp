@@ -45,7 +45,7 @@ void InstallFixture::writeServerList(const QByteArray &bytes)
     writeFile(installDir() + QStringLiteral("/SERVIDORES.cfg"), bytes);
 }
 
-std::unique_ptr<Tfquenlith> openWindow()
+std::unique_ptr<Tfquenlith> OpenWindow()
 {
     auto window = std::make_unique<Tfquenlith>();
     window->show();
@@ -54,24 +54,24 @@ std::unique_ptr<Tfquenlith> openWindow()
     return window;
 }
 
-void typeInto(QWidget *control, const QString &text)
+void TypeInto(QWidget *control, const QString &text)
 {
     control->setFocus(Qt::OtherFocusReason);
     QTest::keyClicks(control, text);
 }
 
-void connectWindow(Tfquenlith &window, const QString &company)
+void ConnectWindow(Tfquenlith &window, const QString &company)
 {
-    typeInto(window.Tusua, QStringLiteral("SYSDBA"));
-    typeInto(window.TClave, QStringLiteral("clave"));
-    typeInto(window.Cia, company);
+    TypeInto(window.Tusua, QStringLiteral("SYSDBA"));
+    TypeInto(window.TClave, QStringLiteral("clave"));
+    TypeInto(window.Cia, company);
     QTest::keyClick(window.Cia, Qt::Key_Tab);
 }
 
-std::unique_ptr<TSQLConnection> openCompany(const QString &path)
+std::unique_ptr<TSQLConnection> OpenCompany(const QString &path)
 {
     auto c = std::make_unique<TSQLConnection>();
-    configureConnection(*c, path);
+    ConfigureTestConnection(*c, path);
     return c;
 }
 

@@ -35,15 +35,15 @@ private:
 };
 
 // The window, shown and active, as the program makes it.
-std::unique_ptr<Tfquenlith> openWindow();
+std::unique_ptr<Tfquenlith> OpenWindow();
 
 // Types text into a control with real key events.
-void typeInto(QWidget *control, const QString &text);
+void TypeInto(QWidget *control, const QString &text);
 
 // Fills user, password and company and leaves the company field with Tab.
-void connectWindow(Tfquenlith &window, const QString &company = QStringLiteral("0001"));
+void ConnectWindow(Tfquenlith &window, const QString &company = QStringLiteral("0001"));
 
 // The connection settings a test company database is opened with from a test.
-std::unique_ptr<TSQLConnection> openCompany(const QString &path);
+std::unique_ptr<TSQLConnection> OpenCompany(const QString &path);
 
 } // namespace quenlith::test

@@ -79,7 +79,7 @@ private slots:
                  qPrintable(log.messages[0]));
         QCOMPARE(log.kinds, QList<TUpdateKind>{ukInsert});
         QCOMPARE(log.presets, QList<TResolverResponse>{maxErrors == 0 ? rrAbort : rrSkip});
-        QCOMPARE(queryRows(*c, "select AJCI_ID from AJUSTE_CIERRE order by AJCI_ID").join(u','), storedIds);
+        QCOMPARE(QueryRows(*c, "select AJCI_ID from AJUSTE_CIERRE order by AJCI_ID").join(u','), storedIds);
         QCOMPARE(path.data->ChangeCount(), pending);
     }
 
@@ -89,7 +89,7 @@ private slots:
     {
         CompanyFixture company;
         auto c = company.connect();
-        execSql(*c, {"insert into AJUSTE_CIERRE values (1, '2026-12-14', '2026-12-31', 19, 0.8, null)",
+        ExecSql(*c, {"insert into AJUSTE_CIERRE values (1, '2026-12-14', '2026-12-31', 19, 0.8, null)",
                      "insert into AJUSTE_CIERRE values (2, '2026-12-14', null, 5, 0.8, 'AB')",
                      "insert into AJUSTE_CIERRE values (3, '2026-12-14', '2026-12-31', 16.5, 0.8, 'CD')"});
         AdjustmentPath path(*c);
@@ -109,14 +109,14 @@ private slots:
         path.data->Post();
         QCOMPARE(path.data->ApplyUpdates(0), 0);
         QVERIFY(log.messages.isEmpty());
-        QCOMPARE(queryRows(*c, "select AJCI_ID, AJCI_FACTOR, AJCI_PREFNO from AJUSTE_CIERRE order by 1"),
+        QCOMPARE(QueryRows(*c, "select AJCI_ID, AJCI_FACTOR, AJCI_PREFNO from AJUSTE_CIERRE order by 1"),
                  QStringList({"1|1.2345|ZZ", "3|0.8000|NULL"}));
 
         // Applied rows were read again as they are now: a second change finds them.
         QVERIFY(path.data->Locate("AJCI_ID", std::int64_t{3}));
         path.data->Delete();
         QCOMPARE(path.data->ApplyUpdates(0), 0);
-        QCOMPARE(queryValue(*c, "select count(*) from AJUSTE_CIERRE"), QStringLiteral("1"));
+        QCOMPARE(QueryValue(*c, "select count(*) from AJUSTE_CIERRE"), QStringLiteral("1"));
     }
 
     // A row changed or removed by another attachment after it was read is not
@@ -125,7 +125,7 @@ private slots:
     {
         CompanyFixture company;
         auto c = company.connect();
-        execSql(*c, {"create table AJUSTE_COPIA (AJCI_ID integer not null, AJCI_FECINI date, AJCI_FECFIN date, "
+        ExecSql(*c, {"create table AJUSTE_COPIA (AJCI_ID integer not null, AJCI_FECINI date, AJCI_FECFIN date, "
                      "AJCI_PORC numeric(15,4), AJCI_FACTOR numeric(15,4), AJCI_PREFNO varchar(4))",
                      "insert into AJUSTE_COPIA values (1, '2026-12-14', '2026-12-31', 19, 0.8, null)",
                      "insert into AJUSTE_COPIA values (2, '2026-12-14', '2026-12-31', 5, 0.8, null)",
@@ -148,7 +148,8 @@ private slots:
         }
         QCOMPARE(path.data->ApplyUpdates(-1), 2);
         QCOMPARE(log.messages, QStringList(2, "Record not found or changed by another user"));
-        QCOMPARE(queryValue(*other, "select AJCI_FACTOR from AJUSTE_COPIA where AJCI_ID = 1"), QStringLiteral("0.9000"));
+        QCOMPARE(QueryValue(*other, "select AJCI_FACTOR from AJUSTE_COPIA where AJCI_ID = 1"),
+                 QStringLiteral("0.9000"));
 
         // The twins: the statement touches two rows, the transaction is rolled
         // back at once and nothing of the batch stays, whatever MaxErrors says.
@@ -163,7 +164,7 @@ private slots:
         path.data->Post();
         QCOMPARE(path.data->ApplyUpdates(-1), 1);
         QCOMPARE(log.messages, QStringList{"Update affected more than 1 record."});
-        QCOMPARE(queryRows(*other, "select AJCI_ID, AJCI_FACTOR from AJUSTE_COPIA order by 1"),
+        QCOMPARE(QueryRows(*other, "select AJCI_ID, AJCI_FACTOR from AJUSTE_COPIA order by 1"),
                  QStringList({"1|0.9000", "3|0.8000", "3|0.8000"}));
         QCOMPARE(path.data->ChangeCount(), 2);
     }
@@ -199,11 +200,11 @@ private slots:
         }
         QVERIFY(log.messages.isEmpty());
         QCOMPARE(path.data->ChangeCount(), 1);
-        QCOMPARE(queryValue(*c, "select AJCI_FACTOR from AJUSTE_CIERRE"), QStringLiteral("0.8000"));
+        QCOMPARE(QueryValue(*c, "select AJCI_FACTOR from AJUSTE_CIERRE"), QStringLiteral("0.8000"));
 
         path.provider->UpdateMode = upWhereAll;
         QCOMPARE(path.data->ApplyUpdates(-1), 0);
-        QCOMPARE(queryValue(*c, "select AJCI_FACTOR from AJUSTE_CIERRE"), QStringLiteral("0.9000"));
+        QCOMPARE(QueryValue(*c, "select AJCI_FACTOR from AJUSTE_CIERRE"), QStringLiteral("0.9000"));
     }
 
     // Several new rows with identifier 0 in one batch each get their own.
@@ -216,7 +217,7 @@ private slots:
         for (qint64 rate : {0, 50000, 190000, 165000})
             path.addRow(0, kDay, kEnd, rate, 8000);
         QCOMPARE(path.data->ApplyUpdates(0), 0);
-        QCOMPARE(queryRows(*c, "select count(*), count(distinct AJCI_ID), min(AJCI_ID) from AJUSTE_CIERRE"),
+        QCOMPARE(QueryRows(*c, "select count(*), count(distinct AJCI_ID), min(AJCI_ID) from AJUSTE_CIERRE"),
                  QStringList{"4|4|1"});
     }
 
@@ -245,7 +246,7 @@ private slots:
     {
         CompanyFixture company;
         auto c = company.connect();
-        execSql(*c, {"create table CORTA (AJCI_ID integer not null, AJCI_PREFNO varchar(2))"});
+        ExecSql(*c, {"create table CORTA (AJCI_ID integer not null, AJCI_PREFNO varchar(2))"});
         QObject owner;
         auto *t = new TSQLTable(&owner);
         t->TableName = "CORTA";
@@ -267,7 +268,7 @@ private slots:
         QCOMPARE(d->ApplyUpdates(0), 1);
         QCOMPARE(log.messages.size(), 1);
         QCOMPARE(log.messages[0], QStringLiteral("Text too long for parameter AJCI_PREFNO: 4 characters, at most 2"));
-        QCOMPARE(queryValue(*c, "select count(*) from CORTA"), QStringLiteral("0"));
+        QCOMPARE(QueryValue(*c, "select count(*) from CORTA"), QStringLiteral("0"));
     }
 };
 

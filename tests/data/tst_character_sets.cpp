@@ -29,8 +29,8 @@ const QDate kEnd(2026, 12, 31);
 // The bytes that AJCI_PREFNO holds, in capital hex.
 QByteArray storedBytes(TSQLConnection &c, const QString &where, const QString &table = QStringLiteral("AJUSTE_CIERRE"))
 {
-    return queryBytesHex(c, QStringLiteral("select cast(AJCI_PREFNO as varchar(16) character set octets) from ") + table +
-                                QStringLiteral(" where ") + where);
+    return QueryBytesHex(c, QStringLiteral("select cast(AJCI_PREFNO as varchar(16) character set octets) from ") +
+                                table + QStringLiteral(" where ") + where);
 }
 
 // A connection on the database that states `charset` to the server (nothing:
@@ -95,7 +95,7 @@ private slots:
             QCOMPARE(path.data->ApplyUpdates(0), 0);
         }
         QCOMPARE(storedBytes(*c, "AJCI_PORC = 19"), stored);
-        QCOMPARE(queryValue(*c, "select char_length(AJCI_PREFNO) from AJUSTE_CIERRE"),
+        QCOMPARE(QueryValue(*c, "select char_length(AJCI_PREFNO) from AJUSTE_CIERRE"),
                  QString::number(prefix.toStdU32String().size()));
 
         AdjustmentPath again(*c);
@@ -118,7 +118,7 @@ private slots:
         QFETCH(QString, charset);
         CompanyFixture company(false, charset);
         auto other = connectStating(company, charset);
-        execSql(*other, {"insert into AJUSTE_CIERRE values (5, '2026-12-14', '2026-12-31', 19, 0.8, 'AÑO1')",
+        ExecSql(*other, {"insert into AJUSTE_CIERRE values (5, '2026-12-14', '2026-12-31', 19, 0.8, 'AÑO1')",
                          "insert into AJUSTE_CIERRE values (6, '2026-12-14', '2026-12-31', 5, 0.8, 'NÑ')"});
         const QByteArray before = storedBytes(*other, "AJCI_ID = 6");
 
@@ -135,7 +135,7 @@ private slots:
         path.addRow(0, kDay, kEnd, 0, 8000, "AÑOS");
         QCOMPARE(path.data->ApplyUpdates(0), 0);
 
-        QCOMPARE(queryRows(*other, "select AJCI_PORC, AJCI_FACTOR, AJCI_PREFNO from AJUSTE_CIERRE order by AJCI_PORC"),
+        QCOMPARE(QueryRows(*other, "select AJCI_PORC, AJCI_FACTOR, AJCI_PREFNO from AJUSTE_CIERRE order by AJCI_PORC"),
                  QStringList({"0.0000|0.8000|AÑOS", "5.0000|0.9000|NÑ"}));
         QCOMPARE(storedBytes(*other, "AJCI_ID = 6"), before);
     }
@@ -173,7 +173,7 @@ private slots:
         QFETCH(QString, message);
         CompanyFixture company(false, charset);
         auto c = connectStating(company, serverCharSet);
-        execSql(*c, {"create table AJUSTE_CORTO (AJCI_ID integer not null, AJCI_FECINI date, AJCI_FECFIN date, "
+        ExecSql(*c, {"create table AJUSTE_CORTO (AJCI_ID integer not null, AJCI_FECINI date, AJCI_FECFIN date, "
                      "AJCI_PORC numeric(15,4), AJCI_FACTOR numeric(15,4), AJCI_PREFNO varchar(3))",
                      "insert into AJUSTE_CORTO values (9, '2026-12-14', '2026-12-31', 19, 0.8, 'KÉP')"});
         AdjustmentPath path(*c, "AJUSTE_CORTO");
@@ -185,14 +185,14 @@ private slots:
         path.addRow(2, kDay, kEnd, 0, 8000, prefix);
         QCOMPARE(path.data->ApplyUpdates(0), 1);
         QCOMPARE(log, QStringList{message});
-        QCOMPARE(queryRows(*c, "select AJCI_ID, AJCI_PREFNO from AJUSTE_CORTO"), QStringList{"9|KÉP"});
+        QCOMPARE(QueryRows(*c, "select AJCI_ID, AJCI_PREFNO from AJUSTE_CORTO"), QStringList{"9|KÉP"});
 
         // Without the refused row the rest is stored.
         log.clear();
         QVERIFY(path.data->Locate("AJCI_ID", std::int64_t{2}));
         path.data->Delete();
         QCOMPARE(path.data->ApplyUpdates(0), 0);
-        QCOMPARE(queryRows(*c, "select AJCI_ID, AJCI_PREFNO from AJUSTE_CORTO"), QStringList{"1|AÑO"});
+        QCOMPARE(QueryRows(*c, "select AJCI_ID, AJCI_PREFNO from AJUSTE_CORTO"), QStringList{"1|AÑO"});
     }
 
     // A column of character set NONE declares no characters: the server passes
@@ -203,7 +203,7 @@ private slots:
     {
         CompanyFixture company(false, "WIN1252");
         auto c = company.connect();
-        execSql(*c, {"create table AJUSTE_NONE (AJCI_ID integer not null, AJCI_FECINI date, AJCI_FECFIN date, "
+        ExecSql(*c, {"create table AJUSTE_NONE (AJCI_ID integer not null, AJCI_FECINI date, AJCI_FECFIN date, "
                      "AJCI_PORC numeric(15,4), AJCI_FACTOR numeric(15,4), AJCI_PREFNO varchar(4) character set none)",
                      "insert into AJUSTE_NONE values (1, '2026-12-14', null, 19, 0.8, "
                      "cast(x'41D14F31' as varchar(4) character set none))",
@@ -223,7 +223,7 @@ private slots:
         path.addRow(4, kDay, kEnd, 0, 8000, "AÑOS");
         QCOMPARE(path.data->ApplyUpdates(-1), 1);
         QCOMPARE(log, QStringList{"Text too long for parameter AJCI_PREFNO: 5 bytes, at most 4"});
-        QCOMPARE(queryRows(*c, "select AJCI_ID, AJCI_FACTOR from AJUSTE_NONE order by 1"),
+        QCOMPARE(QueryRows(*c, "select AJCI_ID, AJCI_FACTOR from AJUSTE_NONE order by 1"),
                  QStringList({"1|0.5000", "3|0.8000"}));
         QCOMPARE(storedBytes(*c, "AJCI_ID = 1", "AJUSTE_NONE"), QByteArray("41D14F31"));
         QCOMPARE(storedBytes(*c, "AJCI_ID = 3", "AJUSTE_NONE"), QByteArray("4EC391"));
@@ -275,9 +275,9 @@ private slots:
         TSQLConnection c;
         const QString path = TextOfBytes(file);
         if (server)
-            configureConnection(c, "localhost:" + path, serverUser(), serverPassword());
+            ConfigureTestConnection(c, "localhost:" + path, ServerUser(), ServerPassword());
         else
-            configureConnection(c, path);
+            ConfigureTestConnection(c, path);
         try {
             c.Open();
             QVERIFY2(refusal.isEmpty(), "the connection opened");
@@ -285,8 +285,8 @@ private slots:
             QVERIFY2(!refusal.isEmpty() && e.Message().contains(refusal), qPrintable(e.Message()));
             return;
         }
-        QCOMPARE(queryValue(c, "select count(*) from AJUSTE_CIERRE"), QStringLiteral("0"));
-        QCOMPARE(BytesOfText(queryValue(c, "select mon$database_name from mon$database")), file);
+        QCOMPARE(QueryValue(c, "select count(*) from AJUSTE_CIERRE"), QStringLiteral("0"));
+        QCOMPARE(BytesOfText(QueryValue(c, "select mon$database_name from mon$database")), file);
         c.Close();
     }
 };

@@ -21,7 +21,7 @@ void seedTable(TSQLConnection &c, const QStringList &values)
     QStringList statements;
     for (const QString &v : values)
         statements << "insert into AJUSTE_CIERRE values (" + v + ")";
-    execSql(c, statements);
+    ExecSql(c, statements);
 }
 
 // A query, a provider that allows command text and a client dataset reading
@@ -249,7 +249,8 @@ private slots:
         for (qint64 id : {1, 2, 3, 4, 5, 6, 7, 100, 101})
             QCOMPARE(locatedRecNo(*path.data, "AJCI_ID", id), scannedRecNo(*path.data, "AJCI_ID", id));
         for (qint64 units : {50000, 70000, 100000, 165000, 190000})
-            QCOMPARE(locatedRecNo(*path.data, "AJCI_PORC", rate(units)), scannedRecNo(*path.data, "AJCI_PORC", rate(units)));
+            QCOMPARE(locatedRecNo(*path.data, "AJCI_PORC", rate(units)),
+                     scannedRecNo(*path.data, "AJCI_PORC", rate(units)));
     }
 
     // A filter on each kind of column keeps the rows whose value equals the
@@ -448,8 +449,8 @@ private slots:
         path.id->setAsInteger(0);
         QCOMPARE(path.data->ApplyUpdates(0), 0); // posts the second, then applies all three
         QCOMPARE(path.data->ChangeCount(), 0);
-        QCOMPARE(queryRows(*c, "select AJCI_FACTOR from AJUSTE_CIERRE where AJCI_ID = 1"), QStringList{"0.9000"});
-        QCOMPARE(queryValue(*c, "select count(*) from AJUSTE_CIERRE"), QStringLiteral("4"));
+        QCOMPARE(QueryRows(*c, "select AJCI_FACTOR from AJUSTE_CIERRE where AJCI_ID = 1"), QStringList{"0.9000"});
+        QCOMPARE(QueryValue(*c, "select count(*) from AJUSTE_CIERRE"), QStringLiteral("4"));
     }
 
     // Field values are held as their field's type: a date keeps the day only,
@@ -555,7 +556,8 @@ private slots:
             // Locate of a rate (none on the new rows), of an identifier in or
             // out of the view, and of a missing rate, against a scan.
             const Variant wantedRate = next(10) == 0 ? Variant{} : Variant(Fixed4::fromUnits(next(50) * 10000));
-            QCOMPARE(locatedRecNo(*path.data, "AJCI_PORC", wantedRate), scannedRecNo(*path.data, "AJCI_PORC", wantedRate));
+            QCOMPARE(locatedRecNo(*path.data, "AJCI_PORC", wantedRate),
+                     scannedRecNo(*path.data, "AJCI_PORC", wantedRate));
             const Variant wantedId = std::int64_t{next(3) == 0 ? newId - next(20) : next(3001)};
             QCOMPARE(locatedRecNo(*path.data, "AJCI_ID", wantedId), scannedRecNo(*path.data, "AJCI_ID", wantedId));
         }
@@ -575,8 +577,9 @@ private slots:
         QStringList expected;
         for (int id : sorted)
             expected << QString::number(id);
-        QCOMPARE(queryRows(*c, "select AJCI_ID from AJUSTE_CIERRE where AJCI_FECINI = '2026-12-14' order by 1"), expected);
-        QCOMPARE(queryValue(*c, "select count(*) from AJUSTE_CIERRE where AJCI_FECINI = '2026-12-15'").toInt(),
+        QCOMPARE(QueryRows(*c, "select AJCI_ID from AJUSTE_CIERRE where AJCI_FECINI = '2026-12-14' order by 1"),
+                 expected);
+        QCOMPARE(QueryValue(*c, "select count(*) from AJUSTE_CIERRE where AJCI_FECINI = '2026-12-15'").toInt(),
                  2000 + movedOut);
         path.data->Close();
         path.data->Open();
@@ -590,7 +593,7 @@ private slots:
     {
         CompanyFixture company;
         auto c = company.connect();
-        execSql(*c, {"insert into TARIFA_IVA (TAIV_CODIGO, TAIV_PORC) values ('A', 19)",
+        ExecSql(*c, {"insert into TARIFA_IVA (TAIV_CODIGO, TAIV_PORC) values ('A', 19)",
                      "insert into TARIFA_IVA (TAIV_CODIGO, TAIV_PORC) values ('B', null)",
                      "insert into TARIFA_IVA (TAIV_CODIGO, TAIV_PORC) values ('C', 19)"});
         QObject owner;
@@ -608,7 +611,7 @@ private slots:
         QCOMPARE(rates->Fields(0)->DataType(), TFieldType::ftFMTBcd);
         QStringList seen;
         for (; !rates->Eof(); rates->Next())
-            seen << (rates->Fields(0)->IsNull() ? QString("null") : fixedToText(rates->Fields(0)->AsFixed()));
+            seen << (rates->Fields(0)->IsNull() ? QString("null") : FixedToText(rates->Fields(0)->AsFixed()));
         seen.sort();
         QCOMPARE(seen, QStringList({"19.0000", "null"}));
 
@@ -675,7 +678,7 @@ private slots:
         posting->Close();
 
         auto other = company.connect(); // a second attachment sees the committed work
-        QVERIFY(queryValue(*other, "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1").toInt() > 0);
+        QVERIFY(QueryValue(*other, "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1").toInt() > 0);
         other->Close();
         posting->Open();
         QVERIFY(posting->IsEmpty()); // nothing is left to post
@@ -688,30 +691,30 @@ private slots:
     {
         CompanyFixture company(true);
         auto c = company.connect();
-        execSql(*c, {"create sequence FALLA",
-                     "alter sequence FALLA restart with 1",
-                     "create procedure CONTADO_QUE_FALLA (FECINI date, FECFIN date) returns (NUMERO integer) as "
-                     "declare n integer = 0; begin "
-                     "for select NUMERO from contado_rosquel(:FECINI, :FECFIN) into :NUMERO do begin "
-                     "n = n + 1; "
-                     "if (n = 2 and gen_id(FALLA, 0) = 1) then exception E_FACTOR_NEGATIVO 'falla tras la primera fila'; "
-                     "suspend; end end"});
+        ExecSql(*c,
+                {"create sequence FALLA", "alter sequence FALLA restart with 1",
+                 "create procedure CONTADO_QUE_FALLA (FECINI date, FECFIN date) returns (NUMERO integer) as "
+                 "declare n integer = 0; begin "
+                 "for select NUMERO from contado_rosquel(:FECINI, :FECFIN) into :NUMERO do begin "
+                 "n = n + 1; "
+                 "if (n = 2 and gen_id(FALLA, 0) = 1) then exception E_FACTOR_NEGATIVO 'falla tras la primera fila'; "
+                 "suspend; end end"});
         CommandPath path(*c, postingCallForToday("CONTADO_QUE_FALLA"));
         TClientDataSet *posting = path.data;
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, posting->Open());
         QVERIFY(!posting->Active());
         QVERIFY(!path.query->Active());
-        QCOMPARE(queryValue(*company.connect(), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"),
+        QCOMPARE(QueryValue(*company.connect(), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"),
                  QStringLiteral("0"));
-        QCOMPARE(queryValue(*company.connect(), "select count(*) from MOVIMIENTO_CONTABLE"), QStringLiteral("0"));
+        QCOMPARE(QueryValue(*company.connect(), "select count(*) from MOVIMIENTO_CONTABLE"), QStringLiteral("0"));
 
-        execSql(*c, {"alter sequence FALLA restart with 0"});
+        ExecSql(*c, {"alter sequence FALLA restart with 0"});
         posting->Open();
         QCOMPARE(posting->RecordCount(), 5);
         posting->Close();
         auto other = company.connect();
-        QCOMPARE(queryValue(*other, "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"), QStringLiteral("5"));
-        QCOMPARE(queryValue(*other, "select count(distinct MOCO_NUMERO || MOCO_PREFIJO || MOCO_CUENTA) - count(*) "
+        QCOMPARE(QueryValue(*other, "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"), QStringLiteral("5"));
+        QCOMPARE(QueryValue(*other, "select count(distinct MOCO_NUMERO || MOCO_PREFIJO || MOCO_CUENTA) - count(*) "
                                     "from MOVIMIENTO_CONTABLE"),
                  QStringLiteral("0"));
     }

@@ -25,8 +25,8 @@ private slots:
                                               "password=secret", "User_Name=sysdba", "Extra=1"}));
         QCOMPARE(params.Values("PASSWORD"), QStringLiteral("secret"));
         QCOMPARE(params.Values("missing"), QString());
-        QVERIFY(paramIsTrue(" true "));
-        QVERIFY(!paramIsTrue("yes"));
+        QVERIFY(ParamIsTrue(" true "));
+        QVERIFY(!ParamIsTrue("yes"));
     }
 
     void openErrors_data()
@@ -53,7 +53,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, message);
         TSQLConnection c;
-        configureConnection(c, "/nonexistent/teravon.fdb");
+        ConfigureTestConnection(c, "/nonexistent/teravon.fdb");
         if (setting == "DriverName")
             c.DriverName = value;
         else if (setting == "LibraryName")
@@ -61,7 +61,7 @@ private slots:
         else if (setting == "VendorLib")
             c.VendorLib = value;
         else if (setting == "LoginPrompt")
-            c.LoginPrompt = paramIsTrue(value);
+            c.LoginPrompt = ParamIsTrue(value);
         else
             c.Params.SetValues(setting, value);
         try {
@@ -76,7 +76,7 @@ private slots:
     void missingDatabaseFile()
     {
         TSQLConnection c;
-        configureConnection(c, QDir::tempPath() + "/no-such-folder-quenlith/datos/01/teravon.fdb");
+        ConfigureTestConnection(c, QDir::tempPath() + "/no-such-folder-quenlith/datos/01/teravon.fdb");
         try {
             c.Open();
             QFAIL("the connection opened");
@@ -91,10 +91,10 @@ private slots:
     {
         CompanyFixture company;
         TSQLConnection c;
-        configureConnection(c, "  " + company.path() + "\t\r\n");
+        ConfigureTestConnection(c, "  " + company.path() + "\t\r\n");
         c.Open();
         QVERIFY(c.Connected());
-        QCOMPARE(queryValue(c, "select count(*) from AJUSTE_CIERRE"), QStringLiteral("0"));
+        QCOMPARE(QueryValue(c, "select count(*) from AJUSTE_CIERRE"), QStringLiteral("0"));
         c.Close();
         QVERIFY(!c.Connected());
         c.Close(); // closing a closed connection does nothing
@@ -142,7 +142,7 @@ private slots:
         auto c = company.connect();
         c->Params.SetValues("Interbase TransIsolation", isolation);
         c->Params.SetValues("WaitOnLocks", waitOnLocks);
-        QCOMPARE(queryRows(*c, "select MON$ISOLATION_MODE, MON$LOCK_TIMEOUT from MON$TRANSACTIONS "
+        QCOMPARE(QueryRows(*c, "select MON$ISOLATION_MODE, MON$LOCK_TIMEOUT from MON$TRANSACTIONS "
                                "where MON$TRANSACTION_ID = CURRENT_TRANSACTION"),
                  QStringList{expected});
     }
@@ -169,7 +169,7 @@ private slots:
         CompanyFixture company;
         auto c = company.connect();
         try {
-            query ? void(queryRows(*c, sql)) : c->ExecuteDirect(sql);
+            query ? void(QueryRows(*c, sql)) : c->ExecuteDirect(sql);
             QFAIL("the statement ran");
         } catch (const EDatabaseError &e) {
             QVERIFY2(e.Message().startsWith("SQL Server Error: " + serverText), qPrintable(e.Message()));
@@ -186,7 +186,7 @@ private slots:
         const QString steps = "create procedure STEPS returns (N integer) as begin"
                               " insert into DONE values (1); N = 1; suspend;"
                               " N = 1 / (N - 1); suspend; end";
-        execSql(*c, {"create table DONE (N integer)", steps});
+        ExecSql(*c, {"create table DONE (N integer)", steps});
         TSQLQuery q;
         q.setSQLConnection(c.get());
         q.SQL = "select N from STEPS";
@@ -194,7 +194,7 @@ private slots:
         RecordStore rows(q.recordLayout());
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.Fetch(-1, rows));
         QVERIFY(!q.Active());
-        QCOMPARE(queryValue(*c, "select count(*) from DONE"), QStringLiteral("0"));
+        QCOMPARE(QueryValue(*c, "select count(*) from DONE"), QStringLiteral("0"));
         q.Close(); // closing a query given up does nothing
     }
 
@@ -215,15 +215,15 @@ private slots:
         QFETCH(QString, serverText);
         QTemporaryDir dir;
         TSQLConnection c;
-        configureConnection(c, where + dir.filePath("teravon.fdb"), serverUser(),
-                            wrongPassword ? serverPassword() + "x" : serverPassword());
+        ConfigureTestConnection(c, where + dir.filePath("teravon.fdb"), ServerUser(),
+                                wrongPassword ? ServerPassword() + "x" : ServerPassword());
         try {
             c.Open();
             QFAIL("the connection opened");
         } catch (const EDatabaseError &e) {
             const QString prefix = "dbExpress Error: [0x0015]: Connection failed\r\nSQL Server Error: ";
             QVERIFY2(e.Message().startsWith(prefix + serverText), qPrintable(e.Message()));
-            QVERIFY2(!e.Message().contains(serverPassword()), "the password reached the message");
+            QVERIFY2(!e.Message().contains(ServerPassword()), "the password reached the message");
         }
     }
 
@@ -232,14 +232,14 @@ private slots:
         QUENLITH_REQUIRE_SERVER();
         QTemporaryDir dir;
         const QString path = dir.filePath("teravon.fdb");
-        qputenv("ISC_USER", serverUser().toLocal8Bit());
-        qputenv("ISC_PASSWORD", serverPassword().toLocal8Bit());
+        qputenv("ISC_USER", ServerUser().toLocal8Bit());
+        qputenv("ISC_PASSWORD", ServerPassword().toLocal8Bit());
         QString output;
-        QCOMPARE(runCreateCompany({"localhost:" + path}, &output), 0);
+        QCOMPARE(RunCreateCompany({"localhost:" + path}, &output), 0);
         TSQLConnection c;
-        configureConnection(c, "localhost:" + path, serverUser(), serverPassword());
+        ConfigureTestConnection(c, "localhost:" + path, ServerUser(), ServerPassword());
         c.Open();
-        QCOMPARE(queryValue(c, "select count(*) from TARIFA_IVA"), QStringLiteral("0"));
+        QCOMPARE(QueryValue(c, "select count(*) from TARIFA_IVA"), QStringLiteral("0"));
         c.Close();
     }
 
@@ -261,7 +261,7 @@ private slots:
             QFAIL(qPrintable(server.failure()));
         CompanyFixture company;
         auto c = std::make_unique<TSQLConnection>();
-        configureConnection(*c, server.address() + company.path(), server.user(), server.password());
+        ConfigureTestConnection(*c, server.address() + company.path(), server.user(), server.password());
         auto q = std::make_unique<TSQLQuery>();
         q->setSQLConnection(c.get());
         q->SQL = "select a.RDB$RELATION_ID, b.RDB$RELATION_ID from RDB$RELATIONS a cross join RDB$RELATIONS b";

@@ -36,7 +36,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, ok);
         QFETCH(qlonglong, units);
-        const auto value = parseFixed(text);
+        const auto value = ParseFixed(text);
         QCOMPARE(value.has_value(), ok);
         if (ok)
             QCOMPARE(value->units, units);
@@ -59,8 +59,8 @@ private slots:
         QFETCH(qlonglong, units);
         QFETCH(QString, full);
         QFETCH(QString, sql);
-        QCOMPARE(fixedToText(Fixed4::fromUnits(units)), full);
-        QCOMPARE(fixedToSqlNumber(Fixed4::fromUnits(units)), sql);
+        QCOMPARE(FixedToText(Fixed4::fromUnits(units)), full);
+        QCOMPARE(FixedToSqlNumber(Fixed4::fromUnits(units)), sql);
     }
 
     void rescale_data()
@@ -83,12 +83,12 @@ private slots:
         QFETCH(int, scale);
         QFETCH(bool, ok);
         QFETCH(qlonglong, units);
-        const auto value = fixedFromScaled(raw, scale);
+        const auto value = FixedFromScaled(raw, scale);
         QCOMPARE(value.has_value(), ok);
         if (ok) {
             QCOMPARE(value->units, units);
             if (scale >= -4) // no digits were lost: the way back gives the same number
-                QCOMPARE(*fixedToScaled(*value, scale), raw);
+                QCOMPARE(*FixedToScaled(*value, scale), raw);
         }
     }
 
@@ -96,8 +96,8 @@ private slots:
     {
         QCOMPARE(DateLiteral(QDate(2003, 1, 20)), QStringLiteral("'2003-01-20'"));
         QCOMPARE(DateLiteral(QDate(2026, 12, 5)), QStringLiteral("'2026-12-05'"));
-        QCOMPARE(parseDateLiteralText(QStringLiteral("2003-01-20")), std::optional<QDate>(QDate(2003, 1, 20)));
-        QVERIFY(!parseDateLiteralText(QStringLiteral("20/01/2003")));
+        QCOMPARE(ParseDateLiteralText(QStringLiteral("2003-01-20")), std::optional<QDate>(QDate(2003, 1, 20)));
+        QVERIFY(!ParseDateLiteralText(QStringLiteral("20/01/2003")));
     }
 };
 

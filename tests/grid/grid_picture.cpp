@@ -29,12 +29,12 @@ int main(int argc, char **argv)
 
     CompanyFixture company;
     auto connection = company.connect();
-    execSql(*connection, {
-        "insert into AJUSTE_CIERRE values (1, '2026-12-14', '2026-12-31', 0, 0.8, null)",
-        "insert into AJUSTE_CIERRE values (2, '2026-12-14', '2026-12-31', 5, 0.8, null)",
-        "insert into AJUSTE_CIERRE values (3, '2026-12-14', '2026-12-31', 16.5, 0.75, 'FV')",
-        "insert into AJUSTE_CIERRE values (4, '2026-12-14', '2026-12-31', 19, 0.8, 'AB12')",
-    });
+    ExecSql(*connection, {
+                             "insert into AJUSTE_CIERRE values (1, '2026-12-14', '2026-12-31', 0, 0.8, null)",
+                             "insert into AJUSTE_CIERRE values (2, '2026-12-14', '2026-12-31', 5, 0.8, null)",
+                             "insert into AJUSTE_CIERRE values (3, '2026-12-14', '2026-12-31', 16.5, 0.75, 'FV')",
+                             "insert into AJUSTE_CIERRE values (4, '2026-12-14', '2026-12-31', 19, 0.8, 'AB12')",
+                         });
     AdjustmentPath path(*connection);
     TDataSource source;
     source.setDataSet(path.data);
@@ -47,7 +47,7 @@ int main(int argc, char **argv)
     panel->setGeometry(8, 16, 305, 169);
     auto *grid = new TDBGridEh;
     auto *navigator = new TDBNavigator;
-    setUpTarifas(grid, navigator, &source);
+    SetUpTarifas(grid, navigator, &source);
     panel->SetClientControl(grid);
     panel->AddBottomControl(navigator, 18);
 

@@ -11,7 +11,7 @@
 
 namespace quenlith::test {
 
-void setUpTarifas(TDBGridEh *grid, TDBNavigator *navigator, TDataSource *source)
+void SetUpTarifas(TDBGridEh *grid, TDBNavigator *navigator, TDataSource *source)
 {
     grid->setOptionsEh(grid->OptionsEh() | dghEnterAsTab | dghIncSearch);
     grid->addColumn(QStringLiteral("AJCI_FECINI"), 75);
@@ -24,7 +24,7 @@ void setUpTarifas(TDBGridEh *grid, TDBNavigator *navigator, TDataSource *source)
     navigator->setDataSource(source);
 }
 
-QString adjustmentRow(int id, const QDate &from, const QDate &to, const QString &rate, const QString &factor,
+QString AdjustmentRow(int id, const QDate &from, const QDate &to, const QString &rate, const QString &factor,
                       const QString &prefix)
 {
     return QStringLiteral("insert into AJUSTE_CIERRE values (%1, '%2', '%3', %4, %5, %6)")
@@ -36,7 +36,7 @@ QString adjustmentRow(int id, const QDate &from, const QDate &to, const QString 
 GridWindow::GridWindow(const QStringList &rows, bool open) : connection(company.connect())
 {
     if (!rows.isEmpty())
-        execSql(*connection, rows);
+        ExecSql(*connection, rows);
     path = std::make_unique<AdjustmentPath>(*connection);
     source = new TDataSource(&path->owner);
     source->setObjectName(QStringLiteral("DAjuste"));
@@ -58,7 +58,7 @@ GridWindow::GridWindow(const QStringList &rows, bool open) : connection(company.
     layout->addWidget(after);
     navigator->setFixedHeight(18);
 
-    setUpTarifas(grid, navigator, source);
+    SetUpTarifas(grid, navigator, source);
 
     if (open)
         path->data->Open();

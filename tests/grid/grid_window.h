@@ -19,12 +19,12 @@
 namespace quenlith::test {
 
 // Rows for AJUSTE_CIERRE: (id, start, end, rate, factor, prefix or null).
-QString adjustmentRow(int id, const QDate &from, const QDate &to, const QString &rate, const QString &factor,
+QString AdjustmentRow(int id, const QDate &from, const QDate &to, const QString &rate, const QString &factor,
                       const QString &prefix = {});
 
 // Sets a grid and its navigator up as the "Tarifas" panel has them: Enter as
 // Tab, incremental search, the five columns, and the seven buttons.
-void setUpTarifas(TDBGridEh *grid, TDBNavigator *navigator, TDataSource *source);
+void SetUpTarifas(TDBGridEh *grid, TDBNavigator *navigator, TDataSource *source);
 
 struct GridWindow {
     // Inserts the rows into AJUSTE_CIERRE, opens the dataset and shows the

@@ -33,14 +33,11 @@ enum Column { FecIni, FecFin, Porc, Factor, PrefNo };
 
 QStringList threeRows()
 {
-    return {adjustmentRow(1, kDay, kEnd, "0", "0.8"), adjustmentRow(2, kDay, kEnd, "5", "0.8"),
-            adjustmentRow(3, kDay, kEnd, "16.5", "0.75", "FV")};
+    return {AdjustmentRow(1, kDay, kEnd, "0", "0.8"), AdjustmentRow(2, kDay, kEnd, "5", "0.8"),
+            AdjustmentRow(3, kDay, kEnd, "16.5", "0.75", "FV")};
 }
 
-QString valueText(const TField *field)
-{
-    return variantDebugText(field->Value());
-}
+QString valueText(const TField *field) { return VariantDebugText(field->Value()); }
 
 // Drags with the left button held, as a user's mouse does.
 void drag(QWidget *widget, QPoint from, QPoint to)
@@ -137,13 +134,13 @@ private slots:
         QCOMPARE(w.data()->RecNo(), recNo);
         QCOMPARE(w.data()->ChangeCount(), 1);
         QCOMPARE(w.currentCell().x(), recNo - 1);
-        QCOMPARE(variantDebugText(w.data()->viewValue(1, w.data()->Fields(column + 1)->Index())), stored);
+        QCOMPARE(VariantDebugText(w.data()->viewValue(1, w.data()->Fields(column + 1)->Index())), stored);
         QVERIFY(app().ShownBoxes().isEmpty());
 
         // What the cache holds is what the table gets.
         w.data()->ApplyUpdates(0);
         const QString columnName = w.data()->Fields(column + 1)->FieldName;
-        QCOMPARE(queryValue(*w.connection, "select " + columnName + " from AJUSTE_CIERRE where AJCI_ID = 2"), stored);
+        QCOMPARE(QueryValue(*w.connection, "select " + columnName + " from AJUSTE_CIERRE where AJCI_ID = 2"), stored);
     }
 
     // Esc in the editor undoes that cell only; a second Esc cancels the row's
@@ -235,7 +232,7 @@ private slots:
         QVERIFY(!w.grid->EditorMode());
         const int fieldIndex = w.data()->Fields(column + 1)->Index();
         const Variant value = w.data()->viewValue(1, fieldIndex);
-        QCOMPARE(variantDebugText(value), stored);
+        QCOMPARE(VariantDebugText(value), stored);
         if (stored == "16.5000") // ten-thousandths, no floating point on the way
             QCOMPARE(std::get<Fixed4>(value).units, std::int64_t(165000));
         if (column != PrefNo) {
@@ -244,7 +241,7 @@ private slots:
         }
         press(Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(w.data()->ChangeCount(), 1);
-        QCOMPARE(variantDebugText(w.data()->viewValue(1, fieldIndex)), stored);
+        QCOMPARE(VariantDebugText(w.data()->viewValue(1, fieldIndex)), stored);
     }
 
     // A text that is no value of its field is refused when the editor

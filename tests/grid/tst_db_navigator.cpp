@@ -26,7 +26,7 @@ QStringList rows(int count)
 {
     QStringList list;
     for (int i = 1; i <= count; ++i)
-        list << adjustmentRow(i, kDay, kEnd, QString::number(i), "0.8");
+        list << AdjustmentRow(i, kDay, kEnd, QString::number(i), "0.8");
     return list;
 }
 
@@ -231,7 +231,7 @@ private slots:
         QVERIFY(!w.grid->EditorMode());
         QCOMPARE(w.data()->RecNo(), 2);
         QCOMPARE(w.data()->ChangeCount(), 1);
-        QCOMPARE(variantDebugText(w.data()->viewValue(0, w.path->porc->Index())), QStringLiteral("42.0000"));
+        QCOMPARE(VariantDebugText(w.data()->viewValue(0, w.path->porc->Index())), QStringLiteral("42.0000"));
 
         // Cancel drops the editor with the row's changes.
         type("9");
@@ -271,7 +271,7 @@ private slots:
         QVERIFY(!w.grid->EditorMode());
         QCOMPARE(w.data()->RecNo(), recNo);
         QCOMPARE(w.data()->ChangeCount(), 1);
-        QCOMPARE(variantDebugText(w.data()->viewValue(editedRow, w.path->porc->Index())), QStringLiteral("42.0000"));
+        QCOMPARE(VariantDebugText(w.data()->viewValue(editedRow, w.path->porc->Index())), QStringLiteral("42.0000"));
     }
 
     // A post refused by the dataset when the navigator moves: the hook's box

@@ -25,9 +25,9 @@ constexpr int kPrefNo = 4;
 // Prefixes AB12, AC, BX, none, ab99, in this order.
 QStringList prefixRows()
 {
-    return {adjustmentRow(1, kDay, kEnd, "0", "0.8", "AB12"), adjustmentRow(2, kDay, kEnd, "5", "0.8", "AC"),
-            adjustmentRow(3, kDay, kEnd.addDays(-1), "16.5", "0.75", "BX"),
-            adjustmentRow(4, kDay, kEnd, "19", "0.8"), adjustmentRow(5, kDay, kEnd, "10", "0.5", "ab99")};
+    return {AdjustmentRow(1, kDay, kEnd, "0", "0.8", "AB12"), AdjustmentRow(2, kDay, kEnd, "5", "0.8", "AC"),
+            AdjustmentRow(3, kDay, kEnd.addDays(-1), "16.5", "0.75", "BX"), AdjustmentRow(4, kDay, kEnd, "19", "0.8"),
+            AdjustmentRow(5, kDay, kEnd, "10", "0.5", "ab99")};
 }
 
 TApplication &app()
@@ -172,7 +172,7 @@ private slots:
         press(Qt::Key_Return);
         QCOMPARE(w.data()->RecNo(), 3);
         QCOMPARE(w.data()->ChangeCount(), 1);
-        QCOMPARE(variantDebugText(w.data()->viewValue(0, w.path->prefNo->Index())), QStringLiteral("Q"));
+        QCOMPARE(VariantDebugText(w.data()->viewValue(0, w.path->prefNo->Index())), QStringLiteral("Q"));
     }
 
     // Day, month and year in the order of the regional format; short years

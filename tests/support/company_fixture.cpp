@@ -23,7 +23,7 @@ QString templatePath(bool demo, const QString &charset)
         if (!charset.isEmpty())
             args << QStringLiteral("--charset") << charset;
         QString output;
-        if (runCreateCompany(args, &output) != 0)
+        if (RunCreateCompany(args, &output) != 0)
             qFatal("db/create-company failed: %s", qPrintable(output));
     }
     return path;
@@ -31,7 +31,7 @@ QString templatePath(bool demo, const QString &charset)
 
 } // namespace
 
-int runCreateCompany(const QStringList &arguments, QString *output)
+int RunCreateCompany(const QStringList &arguments, QString *output)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -51,7 +51,7 @@ CompanyFixture::CompanyFixture(bool demo, const QString &charset)
     QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
 }
 
-void configureConnection(TSQLConnection &c, const QString &database, const QString &user, const QString &password)
+void ConfigureTestConnection(TSQLConnection &c, const QString &database, const QString &user, const QString &password)
 {
     ConfigureConnection(c, database, user, password);
 }
@@ -59,11 +59,11 @@ void configureConnection(TSQLConnection &c, const QString &database, const QStri
 std::unique_ptr<TSQLConnection> CompanyFixture::connect(QObject *owner) const
 {
     auto c = std::make_unique<TSQLConnection>(owner);
-    configureConnection(*c, path_);
+    ConfigureTestConnection(*c, path_);
     return c;
 }
 
-QString serverUser() { return qEnvironmentVariable("QUENLITH_TEST_USER"); }
-QString serverPassword() { return qEnvironmentVariable("QUENLITH_TEST_PASSWORD"); }
+QString ServerUser() { return qEnvironmentVariable("QUENLITH_TEST_USER"); }
+QString ServerPassword() { return qEnvironmentVariable("QUENLITH_TEST_PASSWORD"); }
 
 } // namespace quenlith::test

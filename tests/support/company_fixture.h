@@ -30,25 +30,25 @@ private:
 
 // The program's connection settings (ConfigureConnection) on the given database
 // path, as SYSDBA without a password unless told otherwise.
-void configureConnection(TSQLConnection &connection, const QString &database, const QString &user = QStringLiteral("SYSDBA"),
-                         const QString &password = QString());
+void ConfigureTestConnection(TSQLConnection &connection, const QString &database,
+                             const QString &user = QStringLiteral("SYSDBA"), const QString &password = QString());
 
 // Runs db/create-company; returns its exit code and puts its output in `output`.
-int runCreateCompany(const QStringList &arguments, QString *output = nullptr);
+int RunCreateCompany(const QStringList &arguments, QString *output = nullptr);
 
 // The login of the real server on 127.0.0.1 that scripts/test made for the tests.
 // Empty when the tests run without a server.
-QString serverUser();
-QString serverPassword();
+QString ServerUser();
+QString ServerPassword();
 // Skips the calling test (or fails it, when QUENLITH_REQUIRE_SERVER is set)
 // when no server login was handed over.
-#define QUENLITH_REQUIRE_SERVER()                                                                       \
-    do {                                                                                                \
-        if (quenlith::test::serverUser().isEmpty()) {                                                   \
-            if (qEnvironmentVariableIsSet("QUENLITH_REQUIRE_SERVER"))                                   \
-                QFAIL("no server login in QUENLITH_TEST_USER / QUENLITH_TEST_PASSWORD");                \
-            QSKIP("no Firebird server login handed over (run through scripts/test)");                  \
-        }                                                                                               \
+#define QUENLITH_REQUIRE_SERVER() \
+    do { \
+        if (quenlith::test::ServerUser().isEmpty()) { \
+            if (qEnvironmentVariableIsSet("QUENLITH_REQUIRE_SERVER")) \
+                QFAIL("no server login in QUENLITH_TEST_USER / QUENLITH_TEST_PASSWORD"); \
+            QSKIP("no Firebird server login handed over (run through scripts/test)"); \
+        } \
     } while (0)
 
 } // namespace quenlith::test

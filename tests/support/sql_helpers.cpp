@@ -4,7 +4,7 @@
 
 namespace quenlith::test {
 
-QStringList queryRows(TSQLConnection &connection, const QString &sql)
+QStringList QueryRows(TSQLConnection &connection, const QString &sql)
 {
     TSQLQuery query;
     query.setSQLConnection(&connection);
@@ -16,24 +16,24 @@ QStringList queryRows(TSQLConnection &connection, const QString &sql)
     for (size_t r = 0; r < rows.size(); ++r) {
         QStringList values;
         for (unsigned i = 0; i < rows.columns().size(); ++i)
-            values.append(variantDebugText(rows.value(rows.at(r), i)));
+            values.append(VariantDebugText(rows.value(rows.at(r), i)));
         out.append(values.join(u'|'));
     }
     return out;
 }
 
-QString queryValue(TSQLConnection &connection, const QString &sql)
+QString QueryValue(TSQLConnection &connection, const QString &sql)
 {
-    const QStringList rows = queryRows(connection, sql);
+    const QStringList rows = QueryRows(connection, sql);
     return rows.isEmpty() ? QStringLiteral("<no row>") : rows.first().section(u'|', 0, 0);
 }
 
-QByteArray queryBytesHex(TSQLConnection &connection, const QString &sql)
+QByteArray QueryBytesHex(TSQLConnection &connection, const QString &sql)
 {
-    return BytesOfText(queryValue(connection, sql)).toHex().toUpper();
+    return BytesOfText(QueryValue(connection, sql)).toHex().toUpper();
 }
 
-void execSql(TSQLConnection &connection, const QStringList &statements)
+void ExecSql(TSQLConnection &connection, const QStringList &statements)
 {
     for (const QString &s : statements)
         connection.ExecuteDirect(s);

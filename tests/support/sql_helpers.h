@@ -12,13 +12,13 @@ namespace quenlith::test {
 
 // Every row of a query, each value as text ("NULL" for a missing one), the
 // values of a row joined by '|'.
-QStringList queryRows(TSQLConnection &connection, const QString &sql);
+QStringList QueryRows(TSQLConnection &connection, const QString &sql);
 // The first value of the first row as text, or "<no row>".
-QString queryValue(TSQLConnection &connection, const QString &sql);
+QString QueryValue(TSQLConnection &connection, const QString &sql);
 // The bytes of the first text value of the first row, as the column holds
 // them (the query casts it to OCTETS), in capital hex.
-QByteArray queryBytesHex(TSQLConnection &connection, const QString &sql);
+QByteArray QueryBytesHex(TSQLConnection &connection, const QString &sql);
 // Runs statements, each in a transaction of its own.
-void execSql(TSQLConnection &connection, const QStringList &statements);
+void ExecSql(TSQLConnection &connection, const QStringList &statements);
 
 } // namespace quenlith::test

@@ -149,7 +149,7 @@ QValidator::State FixedPointValidator::validate(QString &input, int &) const
         QStringLiteral("^\\s*[+-]?\\d{0,%1}([.,]\\d{0,4})?\\s*$").arg(wholeDigits_));
     if (!shape.match(input).hasMatch())
         return Invalid;
-    return parseFixed(input) ? Acceptable : Intermediate;
+    return ParseFixed(input) ? Acceptable : Intermediate;
 }
 
 DateCellEditor::DateCellEditor(QWidget *parent) : QLineEdit(parent)
@@ -263,7 +263,7 @@ Variant CellValue(const TField &field, const QString &text)
             return *date;
         throw EDatabaseError(QStringLiteral("'%1' is not a valid date").arg(trimmed));
     case TFieldType::ftFMTBcd:
-        if (const auto value = parseFixed(trimmed))
+        if (const auto value = ParseFixed(trimmed))
             return *value;
         NotAValue(field, trimmed);
     case TFieldType::ftInteger:
