@@ -147,6 +147,7 @@ void TClientDataSet::Open()
         p->AbandonData(); // a failed open stores nothing
         openProvider_ = nullptr;
         view_.clear();
+        located_.clear();
         rows_.clear();
         changes_.clear();
         fetched_.reset();
@@ -171,6 +172,7 @@ void TClientDataSet::Close()
     modified_ = false;
     editBackup_.clear();
     view_.clear();
+    located_.clear();
     rows_.clear();
     changes_.clear();
     fetched_.reset();
@@ -230,6 +232,7 @@ bool TClientDataSet::passesFilter(RowRef row) const
 void TClientDataSet::rebuildView()
 {
     view_.assign([this](size_t slot) { return passesFilter(rows_[slot]); });
+    located_.clear();
     cursor_ = 0;
     bof_ = true;
     eof_ = view_.empty();
@@ -361,18 +364,14 @@ bool TClientDataSet::Locate(const QString &fieldName, const Variant &value)
     TField *field = FieldByName(fieldName);
     const Variant wanted = field->convert(value);
     fetchAll();
-    const size_t column = static_cast<size_t>(field->Index());
-    // The rows of the view in their order, each value compared as its field
-    // holds it: the view's own rows only, however many the dataset holds.
-    for (size_t place = 0; place < view_.size(); ++place) {
-        if (valueOf(rows_[view_.slotAt(place)], column) == wanted) {
-            cursor_ = static_cast<int>(place);
-            eof_ = bof_ = false;
-            notify(TDataEvent::Scroll);
-            return true;
-        }
-    }
-    return false;
+    // The first row of the view whose value, as its field holds it, is the one wanted.
+    const auto slot = located_.first(static_cast<size_t>(field->Index()), wanted, view_, slotValue());
+    if (!slot)
+        return false;
+    cursor_ = static_cast<int>(view_.placeOf(*slot));
+    eof_ = bof_ = false;
+    notify(TDataEvent::Scroll);
+    return true;
 }
 
 // ---- values ---------------------------------------------------------------
@@ -384,6 +383,11 @@ Variant TClientDataSet::valueOf(RowRef row, size_t fieldIndex) const
     Variant value = fetched_->value(row.fetchedRecord(), columnOfField_.at(fieldIndex));
     const TField &field = *fields_[fieldIndex];
     return isNull(value) || field.holds(value) ? value : field.convert(value);
+}
+
+LocateIndex::ReadValue TClientDataSet::slotValue() const
+{
+    return [this](size_t slot, size_t fieldIndex) { return valueOf(rows_[slot], fieldIndex); };
 }
 
 Row TClientDataSet::valuesOf(RowRef row) const
@@ -470,6 +474,12 @@ void TClientDataSet::dropCurrentFromView()
     eof_ = view_.empty();
 }
 
+void TClientDataSet::noteCurrentValues()
+{
+    if (!view_.empty() && view_.contains(currentSlot()))
+        located_.note(currentSlot(), slotValue());
+}
+
 void TClientDataSet::insertAt(bool append)
 {
     checkActive();
@@ -484,10 +494,12 @@ void TClientDataSet::insertAt(bool append)
         view_.append(true);
         cursor_ = static_cast<int>(view_.size()) - 1;
     } else {
-        // Before the current row, which moves one place on.
+        // Before the current row, which moves one place on, as do the
+        // rows after it: the places Locate knows are renumbered.
         const size_t at = currentSlot();
         rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), RowRef::own(r));
         view_.insert(at, true);
+        located_.clear();
     }
     state_ = TDataSetState::dsInsert;
     modified_ = false;
@@ -547,6 +559,8 @@ void TClientDataSet::Post()
     editBackup_.clear();
     if (!passesFilter(rows_[currentSlot()]))
         dropCurrentFromView();
+    else
+        noteCurrentValues();
     notify(TDataEvent::DataSetChange);
     notify(TDataEvent::StateChange);
 }
@@ -559,6 +573,7 @@ void TClientDataSet::Cancel()
         bof_ = view_.empty();
     } else if (state_ == TDataSetState::dsEdit) {
         changes_.revert(current(), editBackup_);
+        noteCurrentValues();
     } else {
         return;
     }
@@ -621,6 +636,7 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
 
     // What is stored now leaves the change log; the rest stays pending.
     changes_.setSubmitted(result.stored);
+    located_.clear();
     notify(TDataEvent::DataSetChange);
     return result.errorCount;
 }

@@ -7,6 +7,7 @@
 #include "data_source.h"
 #include "db_errors.h"
 #include "fields.h"
+#include "locate_index.h"
 #include "provider.h"
 #include "record_filter.h"
 #include "record_store.h"
@@ -128,10 +129,14 @@ private:
     // and converted to its field's type.
     Variant valueOf(RowRef row, size_t fieldIndex) const;
     Row valuesOf(RowRef row) const;
+    // Reads a field's value of the row in a slot, for the index Locate keeps.
+    LocateIndex::ReadValue slotValue() const;
     // The row's values as changed here, made from the record as read at the first change.
     Row &changedValues(ChangedRow &row);
     // The current row leaves the view; the cursor stays on the place it was at.
     void dropCurrentFromView();
+    // The current row's values are settled: noted where Locate finds them.
+    void noteCurrentValues();
     // Runs one core step of a post, edit or delete under its error event.
     template <class Step> void dispatch(const TDataSetErrorEvent &event, Step step);
     void postStep();
@@ -146,6 +151,7 @@ private:
     std::deque<RowRef> rows_;
     ChangeLog changes_;
     ViewIndex view_; // which rows the cursor moves over
+    LocateIndex located_; // where the values of the columns looked up stand in the view
     int cursor_ = 0;
     bool eof_ = true, bof_ = true;
     bool moreToFetch_ = false;

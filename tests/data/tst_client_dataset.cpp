@@ -52,6 +52,26 @@ QString postingCallForToday(const QString &procedure)
     return "select * from " + procedure + "('" + today + "', '" + today + "')";
 }
 
+// Where Locate puts the cursor (its record number), 0 when it finds nothing.
+int locatedRecNo(TClientDataSet &data, const QString &field, const Variant &value)
+{
+    return data.Locate(field, value) ? data.RecNo() : 0;
+}
+
+// The record number of the first row of the view whose value equals the
+// wanted one as the field holds it, read row by row; 0 for none. The rows
+// must all have been read from the provider.
+int scannedRecNo(TClientDataSet &data, const QString &field, const Variant &value)
+{
+    const TField *f = data.FieldByName(field);
+    const Variant wanted = f->convert(value);
+    for (int row = 0; row < data.RecordCount(); ++row) {
+        if (data.viewValue(row, f->Index()) == wanted)
+            return row + 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 class TestClientDataSet : public QObject {
@@ -126,6 +146,111 @@ private slots:
         QCOMPARE(path.id->AsInteger(), 2);
         path.data->setFiltered(false);
         QCOMPARE(path.data->RecordCount(), 4);
+    }
+
+    // Locate after each kind of change to the view or to a value, with the
+    // columns already looked up before it: it finds what a scan of the view
+    // finds. Rows of the day: ids 1-6 at rates 19, 16.5, 19, 10, 16.5, 19;
+    // row 7 is another day's, at 10.
+    void locateAfterEachChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<qint64>("rateUnits");
+        QTest::addColumn<int>("expectedId"); // 0: none
+        QTest::newRow("insert before the first match") << "insert" << qint64(190000) << 100;
+        QTest::newRow("append a new rate") << "append" << qint64(70000) << 101;
+        QTest::newRow("delete the first match") << "delete" << qint64(190000) << 3;
+        QTest::newRow("edit away from the rate") << "edit away" << qint64(190000) << 3;
+        QTest::newRow("edit away: found at its new rate") << "edit away" << qint64(50000) << 1;
+        QTest::newRow("edit to a rate found later") << "edit to later rate" << qint64(165000) << 1;
+        QTest::newRow("edit out of the view") << "edit out" << qint64(190000) << 3;
+        QTest::newRow("edit posted by Locate itself") << "edit unposted" << qint64(190000) << 3;
+        QTest::newRow("cancelled edit: the rate is back") << "cancel edit" << qint64(190000) << 1;
+        QTest::newRow("cancelled edit: its rate is gone") << "cancel edit" << qint64(50000) << 0;
+        QTest::newRow("cancelled insert") << "cancel insert" << qint64(190000) << 1;
+        QTest::newRow("filter on another day") << "filter" << qint64(100000) << 7;
+        QTest::newRow("filter on another day: the day's rates gone") << "filter" << qint64(190000) << 0;
+        QTest::newRow("no filter") << "unfiltered" << qint64(100000) << 4;
+        QTest::newRow("apply") << "apply" << qint64(190000) << 6;
+        QTest::newRow("apply: the edited rate") << "apply" << qint64(50000) << 3;
+        QTest::newRow("reopen drops what was not applied") << "reopen" << qint64(190000) << 1;
+    }
+
+    void locateAfterEachChange()
+    {
+        QFETCH(QString, change);
+        QFETCH(qint64, rateUnits);
+        QFETCH(int, expectedId);
+        CompanyFixture company;
+        auto c = company.connect();
+        seedTable(*c, {"1, '2026-12-14', '2026-12-31', 19, 0.8, null", "2, '2026-12-14', '2026-12-31', 16.5, 0.8, null",
+                       "3, '2026-12-14', '2026-12-31', 19, 0.8, null", "4, '2026-12-14', '2026-12-31', 10, 0.8, null",
+                       "5, '2026-12-14', '2026-12-31', 16.5, 0.8, null", "6, '2026-12-14', '2026-12-31', 19, 0.8, null",
+                       "7, '2026-12-15', '2026-12-31', 10, 0.8, null"});
+        AdjustmentPath path(*c);
+        path.data->setFilter("AJCI_FECINI = '2026-12-14'");
+        path.data->setFiltered(true);
+        path.data->Open();
+        const auto rate = [](qint64 units) { return Variant(Fixed4::fromUnits(units)); };
+        // Both columns looked up once, as a window does before changing rows.
+        QCOMPARE(locatedRecNo(*path.data, "AJCI_ID", qint64(5)), 5);
+        QCOMPARE(locatedRecNo(*path.data, "AJCI_PORC", rate(190000)), 1);
+
+        if (change == "insert" || change == "cancel insert") {
+            path.data->Insert();
+            path.id->setAsInteger(100);
+            path.fecIni->setAsDate(kDay);
+            path.porc->setAsFixed(Fixed4::fromUnits(190000));
+            change == "insert" ? path.data->Post() : path.data->Cancel();
+        } else if (change == "append") {
+            path.data->Append();
+            path.id->setAsInteger(101);
+            path.fecIni->setAsDate(kDay);
+            path.porc->setAsFixed(Fixed4::fromUnits(70000));
+            path.data->Post();
+        } else if (change == "delete") {
+            path.data->Delete();
+        } else if (change == "edit away" || change == "edit unposted" || change == "cancel edit") {
+            path.data->Edit();
+            path.porc->setAsFixed(Fixed4::fromUnits(50000));
+            if (change == "edit away")
+                path.data->Post();
+            else if (change == "cancel edit")
+                path.data->Cancel();
+        } else if (change == "edit to later rate") {
+            path.data->Edit();
+            path.porc->setAsFixed(Fixed4::fromUnits(165000));
+            path.data->Post();
+        } else if (change == "edit out") {
+            path.data->Edit();
+            path.fecIni->setAsDate(kOtherDay);
+            path.data->Post();
+        } else if (change == "filter") {
+            path.data->setFilter("AJCI_FECINI = '2026-12-15'");
+        } else if (change == "unfiltered") {
+            path.data->setFiltered(false);
+        } else if (change == "apply") {
+            path.data->Delete(); // id 1
+            QCOMPARE(locatedRecNo(*path.data, "AJCI_ID", qint64(3)), 2);
+            path.data->Edit();
+            path.porc->setAsFixed(Fixed4::fromUnits(50000));
+            path.data->Post();
+            QCOMPARE(path.data->ApplyUpdates(0), 0);
+        } else if (change == "reopen") {
+            path.data->Delete();
+            path.data->Close();
+            path.data->Open();
+        }
+
+        const int recNo = locatedRecNo(*path.data, "AJCI_PORC", rate(rateUnits));
+        QCOMPARE(recNo, scannedRecNo(*path.data, "AJCI_PORC", rate(rateUnits)));
+        QCOMPARE(recNo ? static_cast<int>(path.id->AsInteger()) : 0, expectedId);
+        // Every identifier, and the other rates, still found where a scan finds them.
+        for (qint64 id : {1, 2, 3, 4, 5, 6, 7, 100, 101})
+            QCOMPARE(locatedRecNo(*path.data, "AJCI_ID", id), scannedRecNo(*path.data, "AJCI_ID", id));
+        for (qint64 units : {50000, 70000, 100000, 165000, 190000})
+            QCOMPARE(locatedRecNo(*path.data, "AJCI_PORC", rate(units)),
+                     scannedRecNo(*path.data, "AJCI_PORC", rate(units)));
     }
 
     // A filter on each kind of column keeps the rows whose value equals the
@@ -418,14 +543,23 @@ private slots:
                 path.data->Post();
                 view.removeAt(place);
                 ++movedOut;
-            } else if (!view.isEmpty()) { // a change that stays in the view
+            } else if (!view.isEmpty()) { // a change that stays in the view, some of the rate
                 path.data->Edit();
                 path.factor->setAsFixed(Fixed4::fromUnits(step));
+                if (next(2) == 0)
+                    path.porc->setAsFixed(Fixed4::fromUnits(next(50) * 10000));
                 path.data->Post();
             }
             QCOMPARE(path.data->RecordCount(), view.size());
             if (!view.isEmpty())
                 QCOMPARE(path.id->AsInteger(), view.at(std::min(place, static_cast<int>(view.size()) - 1)));
+            // Locate of a rate (none on the new rows), of an identifier in or
+            // out of the view, and of a missing rate, against a scan.
+            const Variant wantedRate = next(10) == 0 ? Variant{} : Variant(Fixed4::fromUnits(next(50) * 10000));
+            QCOMPARE(locatedRecNo(*path.data, "AJCI_PORC", wantedRate),
+                     scannedRecNo(*path.data, "AJCI_PORC", wantedRate));
+            const Variant wantedId = std::int64_t{next(3) == 0 ? newId - next(20) : next(3001)};
+            QCOMPARE(locatedRecNo(*path.data, "AJCI_ID", wantedId), scannedRecNo(*path.data, "AJCI_ID", wantedId));
         }
         const auto viewIds = [&path] {
             QList<int> ids;
@@ -520,6 +654,15 @@ private slots:
         }
         QCOMPARE(seen, QStringList({"1: Value of column V is out of range", "2: 0",
                                     "3: Value of column V is out of range"}));
+        // Locate reads the view's rows in order, as a scan does: a row that
+        // cannot be read before the match fails it, each time; once that row
+        // is deleted, the match is found.
+        for (int attempt = 0; attempt < 2; ++attempt)
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, result->Locate("V", std::int64_t{0}));
+        result->First();
+        result->Delete();
+        QVERIFY(result->Locate("V", std::int64_t{0}));
+        QCOMPARE(result->Fields(0)->AsInteger(), 2);
         result->Close();
     }
 
