@@ -17,7 +17,7 @@ struct ColumnWidths {
     int fecIni, fecFin, porc, factor, prefNo;
 };
 
-void addColumns(TDBGridEh *grid, const ColumnWidths &w)
+void AddColumns(TDBGridEh *grid, const ColumnWidths &w)
 {
     grid->addColumn(QStringLiteral("AJCI_FECINI"), w.fecIni);
     grid->addColumn(QStringLiteral("AJCI_FECFIN"), w.fecFin);
@@ -27,7 +27,7 @@ void addColumns(TDBGridEh *grid, const ColumnWidths &w)
 }
 
 // The grid fills the panel's client area above the navigator.
-void placeInPanel(TAdvPanel *panel, TDBGridEh *grid, TDBNavigator *navigator)
+void PlaceInPanel(TAdvPanel *panel, TDBGridEh *grid, TDBNavigator *navigator)
 {
     panel->SetClientControl(grid);
     panel->AddBottomControl(navigator, 18);
@@ -37,10 +37,10 @@ void placeInPanel(TAdvPanel *panel, TDBGridEh *grid, TDBNavigator *navigator)
 
 void Tfquenlith::setUpAdjustmentPanels()
 {
-    addColumns(DBGridEh2, {75, 75, 40, 50, 40});
-    placeInPanel(AdvPanel1, DBGridEh2, DBNavigator1);
-    addColumns(DBGridEh1, {75, 75, 38, 50, 46});
-    placeInPanel(AdvPanel2, DBGridEh1, DBNavigator2);
+    AddColumns(DBGridEh2, {75, 75, 40, 50, 40});
+    PlaceInPanel(AdvPanel1, DBGridEh2, DBNavigator1);
+    AddColumns(DBGridEh1, {75, 75, 38, 50, 46});
+    PlaceInPanel(AdvPanel2, DBGridEh1, DBNavigator2);
 }
 
 void Tfquenlith::bindAdjustmentPanels()

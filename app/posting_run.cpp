@@ -12,7 +12,7 @@
 namespace quenlith {
 
 namespace {
-QString postingCommand(bool niif, const QDate &from, const QDate &to)
+QString PostingCommand(bool niif, const QDate &from, const QDate &to)
 {
     const QString prefix = niif ? QStringLiteral("select * from contado_rosquel_niif(")
                                 : QStringLiteral("select * from contado_rosquel(");
@@ -29,7 +29,7 @@ void Tfquenlith::SpeedButton3Click()
     Panel5->setCaption(QStringLiteral("Generando informe. espere un momento..."));
     Panel5->setVisible(true);
     RepaintNow(this);
-    const QString command = postingCommand(ckniif->isChecked(), EFecIni->Date(), EFecFin->Date());
+    const QString command = PostingCommand(ckniif->isChecked(), EFecIni->Date(), EFecFin->Date());
     CRepArticulos->Close();
     CRepArticulos->CommandText = command;
     CRepArticulos->Open(); // the posting procedure posts here

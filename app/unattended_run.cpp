@@ -15,7 +15,7 @@ namespace {
 // The query that finds the rule covering a rate on a day: the latest start first.
 // The rate goes in as an SQL number (a full stop before any decimals) whatever
 // the region writes.
-QString coveringRuleQuery(const QDate &day, Fixed4 rate)
+QString CoveringRuleQuery(const QDate &day, Fixed4 rate)
 {
     return QStringLiteral("SELECT AJCI_ID FROM AJUSTE_CIERRE_AUTO WHERE AJCI_FECINI <= ") + DateLiteral(day) +
            QStringLiteral(" AND AJCI_FECFIN >= ") + DateLiteral(day) + QStringLiteral(" AND AJCI_PORC = ") +
@@ -53,7 +53,7 @@ void Tfquenlith::FormActivate()
         // A missing rate has no covering rule: it gets no row.
         if (!CTarifas->Fields(0)->IsNull()) {
             Cborrar->Close();
-            Cborrar->CommandText = coveringRuleQuery(EFecIni->Date(), CTarifas->Fields(0)->AsFixed());
+            Cborrar->CommandText = CoveringRuleQuery(EFecIni->Date(), CTarifas->Fields(0)->AsFixed());
             Cborrar->Open();
             const QString regla = Cborrar->Fields(0)->AsString();
             if (!regla.isEmpty() && CAjusteAu->Locate(QStringLiteral("AJCI_ID"), Cborrar->Fields(0)->Value())) {

@@ -48,17 +48,17 @@ int main(int argc, char **argv)
     const auto f5Run = [&] {
         std::unique_ptr<Tfquenlith> window = OpenWindow();
         ConnectWindow(*window);
-        const double seconds = bench::timed([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); });
+        const double seconds = bench::Timed([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); });
         shown = window->CAjuste->RecordCount();
         return seconds; // closing the window drops the seeding
     };
 
-    const auto [raw, ours] = bench::alternate(kRuns, rawRun, f5Run);
-    const double bestRaw = bench::best(raw);
-    const double bestOurs = bench::best(ours);
+    const auto [raw, ours] = bench::Alternate(kRuns, rawRun, f5Run);
+    const double bestRaw = bench::Best(raw);
+    const double bestOurs = bench::Best(ours);
     std::printf("%d rows: raw fetch best %.3f s (median %.3f); F5 seeding best %.3f s (median %.3f), %d rows shown; "
                 "%d warm runs each\n",
-                rows, bestRaw, bench::median(raw), bestOurs, bench::median(ours), shown, kRuns);
+                rows, bestRaw, bench::Median(raw), bestOurs, bench::Median(ours), shown, kRuns);
     std::printf("seconds per row: raw %.3g, F5 %.3g\n", bestRaw / rows, bestOurs / rows);
     std::printf("ours_seconds=%.6f\n", bestOurs);
     std::printf("ratio=%.2f\n", bestOurs / bestRaw);

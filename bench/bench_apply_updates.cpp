@@ -37,7 +37,7 @@ int main(int argc, char **argv)
         prefix = QStringLiteral("localhost:");
     }
 
-    const auto [raw, ours] = bench::alternate(
+    const auto [raw, ours] = bench::Alternate(
         kRuns,
         [&] {
             CompanyFixture company;
@@ -51,13 +51,14 @@ int main(int argc, char **argv)
             path.data->Open();
             for (int i = 0; i < kRows; ++i)
                 path.addRow(0, QDate(2026, 12, 14), QDate(2026, 12, 31), (i % 50) * 10000, 8000);
-            return bench::timed([&] { path.data->ApplyUpdates(0); });
+            return bench::Timed([&] { path.data->ApplyUpdates(0); });
         });
-    const double bestRaw = bench::best(raw);
-    const double bestOurs = bench::best(ours);
-    std::printf("%s: raw insert loop best %.3f s (median %.3f), ApplyUpdates best %.3f s (median %.3f), %d rows, %d runs\n",
-                server ? "server on 127.0.0.1" : "embedded", bestRaw, bench::median(raw), bestOurs,
-                bench::median(ours), kRows, kRuns);
+    const double bestRaw = bench::Best(raw);
+    const double bestOurs = bench::Best(ours);
+    std::printf(
+        "%s: raw insert loop best %.3f s (median %.3f), ApplyUpdates best %.3f s (median %.3f), %d rows, %d runs\n",
+        server ? "server on 127.0.0.1" : "embedded", bestRaw, bench::Median(raw), bestOurs, bench::Median(ours), kRows,
+        kRuns);
     std::printf("ratio=%.2f\n", bestRaw / bestOurs);
     return 0;
 }

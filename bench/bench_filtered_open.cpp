@@ -45,16 +45,17 @@ int main(int argc, char **argv)
         path.data->PacketRecords = 1000;
         path.data->setFilter(QStringLiteral("AJCI_FECINI = '2026-10-01'"));
         path.data->setFiltered(true);
-        return bench::timed([&] {
+        return bench::Timed([&] {
             path.data->Open();
             shown = path.data->RecordCount();
         });
     };
-    const auto [raw, ours] = bench::alternate(kRuns, rawRun, ourRun);
-    const double bestRaw = bench::best(raw);
-    const double bestOurs = bench::best(ours);
-    std::printf("%ld rows: raw fetch best %.3f s (median %.3f); filtered open best %.3f s (median %.3f), %d rows shown\n",
-                count, bestRaw, bench::median(raw), bestOurs, bench::median(ours), shown);
+    const auto [raw, ours] = bench::Alternate(kRuns, rawRun, ourRun);
+    const double bestRaw = bench::Best(raw);
+    const double bestOurs = bench::Best(ours);
+    std::printf(
+        "%ld rows: raw fetch best %.3f s (median %.3f); filtered open best %.3f s (median %.3f), %d rows shown\n",
+        count, bestRaw, bench::Median(raw), bestOurs, bench::Median(ours), shown);
     std::printf("seconds per row: raw %.3g, filtered open %.3g\n", bestRaw / rows, bestOurs / rows);
     std::printf("ours_seconds=%.6f\n", bestOurs);
     std::printf("ratio=%.2f\n", bestOurs / bestRaw);

@@ -21,7 +21,7 @@ using namespace quenlith::test;
 namespace {
 
 // The best time per Locate call over a table of `rows` rows.
-double secondsPerLocate(int rows, int lookups)
+double SecondsPerLocate(int rows, int lookups)
 {
     constexpr int kRuns = 5;
     CompanyFixture company;
@@ -38,7 +38,7 @@ double secondsPerLocate(int rows, int lookups)
     long found = 0;
     std::vector<double> runs;
     for (int run = 0; run < kRuns; ++run) {
-        runs.push_back(bench::timed([&] {
+        runs.push_back(bench::Timed([&] {
             std::uint32_t seed = 12345;
             for (int i = 0; i < lookups; ++i) {
                 seed = seed * 1103515245u + 12345u;
@@ -52,7 +52,7 @@ double secondsPerLocate(int rows, int lookups)
     }
     if (found != static_cast<long>(kRuns) * lookups)
         std::fprintf(stderr, "only %ld of %ld look-ups found their row\n", found, static_cast<long>(kRuns) * lookups);
-    return bench::best(runs) / lookups;
+    return bench::Best(runs) / lookups;
 }
 
 } // namespace
@@ -63,8 +63,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     const qsizetype at = args.indexOf(QStringLiteral("--lookups"));
     const int lookups = at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : 20000;
-    const double small = secondsPerLocate(10000, lookups);
-    const double large = secondsPerLocate(100000, lookups);
+    const double small = SecondsPerLocate(10000, lookups);
+    const double large = SecondsPerLocate(100000, lookups);
     std::printf("seconds per Locate: 10,000 rows %.3g, 100,000 rows %.3g (%d calls, best of 5)\n", small, large,
                 lookups);
     std::printf("ratio=%.2f\n", large / small);

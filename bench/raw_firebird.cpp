@@ -14,7 +14,7 @@ namespace quenlith::bench {
 
 namespace {
 
-FbAttachment attach(Firebird::IMaster *master, const QString &database, const Login &login = {})
+FbAttachment Attach(Firebird::IMaster *master, const QString &database, const Login &login = {})
 {
     FbStatus status(master);
     FbXpbBuilder dpb(master,
@@ -31,7 +31,7 @@ FbAttachment attach(Firebird::IMaster *master, const QString &database, const Lo
 
 // The transactions the program's connection starts with its settings: read
 // committed, record version, waiting on locks.
-FbTransaction startTransaction(Firebird::IMaster *master, FbAttachment &attachment)
+FbTransaction StartTransaction(Firebird::IMaster *master, FbAttachment &attachment)
 {
     static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                                         isc_tpb_wait};
@@ -41,14 +41,14 @@ FbTransaction startTransaction(Firebird::IMaster *master, FbAttachment &attachme
 
 } // namespace
 
-double timed(const std::function<void()> &work)
+double Timed(const std::function<void()> &work)
 {
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-Measured alternate(int runs, const std::function<double()> &raw, const std::function<double()> &ours)
+Measured Alternate(int runs, const std::function<double()> &raw, const std::function<double()> &ours)
 {
     raw();
     ours();
@@ -60,13 +60,13 @@ Measured alternate(int runs, const std::function<double()> &raw, const std::func
     return m;
 }
 
-double median(std::vector<double> values)
+double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-double best(const std::vector<double> &values)
+double Best(const std::vector<double> &values)
 {
     return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
@@ -74,10 +74,10 @@ double best(const std::vector<double> &values)
 double RawInsertLoop(const QString &database, const QString &table, int rows, const Login &login)
 {
     Firebird::IMaster *master = LoadFirebirdClient(QStringLiteral("libfbclient.so.2"));
-    FbAttachment attachment = attach(master, database, login);
+    FbAttachment attachment = Attach(master, database, login);
     FbStatus status(master);
-    return timed([&] {
-        FbTransaction tr = startTransaction(master, attachment);
+    return Timed([&] {
+        FbTransaction tr = StartTransaction(master, attachment);
         const QByteArray sql = QStringLiteral("INSERT INTO %1 (AJCI_ID, AJCI_FECINI, AJCI_FECFIN, AJCI_PORC, "
                                               "AJCI_FACTOR, AJCI_PREFNO) VALUES (?, ?, ?, ?, ?, ?)")
                                    .arg(table)
@@ -118,10 +118,10 @@ double RawInsertLoop(const QString &database, const QString &table, int rows, co
 double RawFetchAll(const QString &database, const QString &sql, long *count)
 {
     Firebird::IMaster *master = LoadFirebirdClient(QStringLiteral("libfbclient.so.2"));
-    FbAttachment attachment = attach(master, database);
+    FbAttachment attachment = Attach(master, database);
     FbStatus status(master);
-    return timed([&] {
-        FbTransaction tr = startTransaction(master, attachment);
+    return Timed([&] {
+        FbTransaction tr = StartTransaction(master, attachment);
         FbStatement st(master, attachment->prepare(status.get(), tr.get(), 0, sql.toLatin1().constData(), 3,
                                                    Firebird::IStatement::PREPARE_PREFETCH_METADATA));
         FbMetadata meta(master, st->getOutputMetadata(status.get()));

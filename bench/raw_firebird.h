@@ -26,17 +26,17 @@ double RawInsertLoop(const QString &database, const QString &table, int rows, co
 double RawFetchAll(const QString &database, const QString &sql, long *count);
 
 // The median and the best (smallest) of a set of measurements.
-double median(std::vector<double> values);
-double best(const std::vector<double> &values);
+double Median(std::vector<double> values);
+double Best(const std::vector<double> &values);
 
 // Seconds taken by `work`.
-double timed(const std::function<void()> &work);
+double Timed(const std::function<void()> &work);
 
 // Times both sides alike: one untimed run of each first, then `runs` timed
 // runs of each, alternating; each call returns its seconds.
 struct Measured {
     std::vector<double> raw, ours;
 };
-Measured alternate(int runs, const std::function<double()> &raw, const std::function<double()> &ours);
+Measured Alternate(int runs, const std::function<double()> &raw, const std::function<double()> &ours);
 
 } // namespace quenlith::bench

@@ -73,7 +73,7 @@ QString ApplyWriter::statementFor(const PendingChange &change, std::vector<Param
     QStringList terms;
     for (size_t i = 0; i < change.oldValues.size(); ++i) {
         const qsizetype c = static_cast<qsizetype>(i);
-        if (isNull(change.oldValues[i])) {
+        if (VariantIsNull(change.oldValues[i])) {
             terms.append(columns_[c] + QStringLiteral(" IS NULL"));
         } else {
             terms.append(columns_[c] + QStringLiteral(" = ?"));

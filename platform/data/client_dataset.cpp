@@ -29,7 +29,7 @@ private:
 
 namespace {
 
-std::unique_ptr<TField> fieldForColumn(const ColumnInfo &c)
+std::unique_ptr<TField> FieldForColumn(const ColumnInfo &c)
 {
     switch (c.kind) {
     case ColumnKind::Integer:
@@ -100,7 +100,7 @@ void TClientDataSet::bindFields(const std::vector<ColumnInfo> &columns)
     if (!persistentFields_) {
         fields_.clear();
         for (const ColumnInfo &c : columns) {
-            if (auto f = fieldForColumn(c)) {
+            if (auto f = FieldForColumn(c)) {
                 f->dataSet_ = this;
                 f->index_ = static_cast<int>(fields_.size());
                 fields_.push_back(std::move(f));
@@ -382,7 +382,7 @@ Variant TClientDataSet::valueOf(RowRef row, size_t fieldIndex) const
         return r->values()->at(fieldIndex);
     Variant value = fetched_->value(row.fetchedRecord(), columnOfField_.at(fieldIndex));
     const TField &field = *fields_[fieldIndex];
-    return isNull(value) || field.holds(value) ? value : field.convert(value);
+    return VariantIsNull(value) || field.holds(value) ? value : field.convert(value);
 }
 
 LocateIndex::ReadValue TClientDataSet::slotValue() const
@@ -539,7 +539,7 @@ void TClientDataSet::postStep()
     ChangedRow &r = current();
     const Row &values = changedValues(r);
     for (const auto &f : fields_) {
-        if (f->Required && !f->ReadOnly && isNull(values[static_cast<size_t>(f->Index())]))
+        if (f->Required && !f->ReadOnly && VariantIsNull(values[static_cast<size_t>(f->Index())]))
             throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
     }
     changes_.post(r, state_ == TDataSetState::dsInsert || values != editBackup_);

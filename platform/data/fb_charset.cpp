@@ -17,7 +17,7 @@ constexpr unsigned kNone = 0, kOctets = 1, kUnicodeFss = 3, kUtf8 = 4;
 
 // Firebird's character sets (RDB$CHARACTER_SETS), with the name iconv knows
 // each by; an empty iconv name: a set the program cannot convert.
-const std::vector<FbCharSet> &allSets()
+const std::vector<FbCharSet> &AllSets()
 {
     static const std::vector<FbCharSet> sets{
         {0, "NONE", "", 1},           {1, "OCTETS", "", 1},         {2, "ASCII", "ASCII", 1},
@@ -74,7 +74,7 @@ private:
     iconv_t cd_;
 };
 
-qsizetype codePoints(const QString &text)
+qsizetype CodePoints(const QString &text)
 {
     qsizetype n = 0;
     for (qsizetype i = 0; i < text.size(); ++i, ++n) {
@@ -84,7 +84,7 @@ qsizetype codePoints(const QString &text)
     return n;
 }
 
-bool isRawByte(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
+bool IsRawByte(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
 
 } // namespace
 
@@ -119,7 +119,7 @@ FbCharSet::FbCharSet(unsigned id, const char *name, const char *codecName, int b
 
 const FbCharSet &FbCharSet::ById(unsigned id)
 {
-    for (const FbCharSet &set : allSets()) {
+    for (const FbCharSet &set : AllSets()) {
         if (set.id_ == id)
             return set;
     }
@@ -137,7 +137,7 @@ const FbCharSet &FbCharSet::ById(unsigned id)
 
 const FbCharSet *FbCharSet::ByName(const QString &name)
 {
-    for (const FbCharSet &set : allSets()) {
+    for (const FbCharSet &set : AllSets()) {
         if (set.name_.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
             return &set;
     }
@@ -193,7 +193,7 @@ std::optional<QByteArray> FbCharSet::Encode(const QString &text) const
         QByteArray bytes(text.size(), Qt::Uninitialized);
         for (qsizetype i = 0; i < text.size(); ++i) {
             const char16_t c = text[i].unicode();
-            if (isRawByte(c) && !toUnicode_[c - 0xDC00]) {
+            if (IsRawByte(c) && !toUnicode_[c - 0xDC00]) {
                 bytes[i] = static_cast<char>(c - 0xDC00);
                 continue;
             }
@@ -232,7 +232,7 @@ qsizetype FbCharSet::Length(const QString &text) const
 {
     if (keepsBytes_)
         return BytesOfText(text).size();
-    return codePoints(text);
+    return CodePoints(text);
 }
 
 } // namespace quenlith

@@ -19,7 +19,7 @@ std::map<QString, Firebird::IMaster *> loadedClients;
 
 // Shuts down every connection of every loaded library: work under way is
 // cancelled, open transactions are rolled back, databases are closed.
-void shutDownConnections(unsigned timeoutMs, int reason)
+void ShutDownConnections(unsigned timeoutMs, int reason)
 {
     for (const auto &[name, master] : loadedClients) {
         FbQuietStatus status(master);
@@ -30,10 +30,10 @@ void shutDownConnections(unsigned timeoutMs, int reason)
 
 // At the end of the process the engines and the network client stop their
 // threads and close their databases in order, before the runtime goes away.
-void shutDownClients()
+void ShutDownClients()
 {
     std::lock_guard lock(loadMutex);
-    shutDownConnections(5000, fb_shutrsn_app_stopped);
+    ShutDownConnections(5000, fb_shutrsn_app_stopped);
     loadedClients.clear();
 }
 
@@ -43,18 +43,18 @@ std::atomic<bool> endsItselfOnSignals = false;
 // connection down and then ends the process at once with status 0, from a
 // thread of its own. Failing the last step of that shutdown keeps it from
 // ending a process that ends itself on those signals.
-int onLibraryShutdown(const int reason, const int mask, void *)
+int OnLibraryShutdown(const int reason, const int mask, void *)
 {
     return endsItselfOnSignals && reason == fb_shutrsn_signal && mask == fb_shut_finish ? 1 : 0;
 }
 
-void askToBeToldOfShutdown(void *library)
+void AskToBeToldOfShutdown(void *library)
 {
     using Callback = int (*)(const int reason, const int mask, void *arg);
     using Register = ISC_STATUS (*)(ISC_STATUS *, Callback, const int mask, void *arg);
     if (auto registerCallback = reinterpret_cast<Register>(dlsym(library, "fb_shutdown_callback"))) {
         ISC_STATUS status[20] = {};
-        registerCallback(status, onLibraryShutdown, fb_shut_finish, nullptr);
+        registerCallback(status, OnLibraryShutdown, fb_shut_finish, nullptr);
     }
 }
 } // namespace
@@ -64,7 +64,7 @@ void EndProcessOnSignalsItself() { endsItselfOnSignals = true; }
 void StopFirebirdClients()
 {
     std::lock_guard lock(loadMutex);
-    shutDownConnections(3000, fb_shutrsn_signal);
+    ShutDownConnections(3000, fb_shutrsn_signal);
 }
 
 Firebird::IMaster *LoadFirebirdClient(const QString &libraryName)
@@ -84,11 +84,11 @@ Firebird::IMaster *LoadFirebirdClient(const QString &libraryName)
         throw EDatabaseError(QStringLiteral("Unable to Find Procedure ") + QLatin1String(kEntryName));
     }
     Firebird::IMaster *master = entry();
-    askToBeToldOfShutdown(handle);
+    AskToBeToldOfShutdown(handle);
     // The library stays loaded for the life of the process: its engine threads
     // and plugins must not lose their code under them.
     if (loadedClients.empty())
-        std::atexit(shutDownClients);
+        std::atexit(ShutDownClients);
     loadedClients.emplace(libraryName, master);
     return master;
 }

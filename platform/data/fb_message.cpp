@@ -11,7 +11,7 @@ namespace {
 
 constexpr qint64 kJulianDayOfFirebirdZero = 2400001; // 1858-11-17
 
-ColumnKind kindOf(unsigned type, int scale)
+ColumnKind KindOf(unsigned type, int scale)
 {
     switch (type) {
     case SQL_SHORT:
@@ -37,29 +37,29 @@ ColumnKind kindOf(unsigned type, int scale)
     }
 }
 
-template <class T> T load(const unsigned char *p)
+template <class T> T Load(const unsigned char *p)
 {
     T v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-template <class T> void store(unsigned char *p, T v) { std::memcpy(p, &v, sizeof v); }
+template <class T> void Store(unsigned char *p, T v) { std::memcpy(p, &v, sizeof v); }
 
-[[noreturn]] void refuse(const ColumnInfo &c, const Variant &value)
+[[noreturn]] void Refuse(const ColumnInfo &c, const Variant &value)
 {
     throw EDatabaseError(QStringLiteral("Value %1 does not fit parameter %2").arg(VariantDebugText(value), c.name));
 }
 
 // The value as a whole number, for integer parameters.
-std::int64_t asWhole(const ColumnInfo &c, const Variant &value)
+std::int64_t AsWhole(const ColumnInfo &c, const Variant &value)
 {
     if (const auto i = VariantAsWhole(value))
         return *i;
-    refuse(c, value);
+    Refuse(c, value);
 }
 
-Fixed4 asFixed(const ColumnInfo &c, const Variant &value)
+Fixed4 AsFixed(const ColumnInfo &c, const Variant &value)
 {
     if (auto f = std::get_if<Fixed4>(&value))
         return *f;
@@ -71,21 +71,21 @@ Fixed4 asFixed(const ColumnInfo &c, const Variant &value)
         if (auto f = ParseFixed(*s))
             return *f;
     }
-    refuse(c, value);
+    Refuse(c, value);
 }
 
-QDateTime asDateTime(const ColumnInfo &c, const Variant &value)
+QDateTime AsDateTime(const ColumnInfo &c, const Variant &value)
 {
     if (auto d = std::get_if<QDate>(&value))
         return QDateTime(*d, QTime(0, 0));
     if (auto t = std::get_if<QDateTime>(&value))
         return *t;
-    refuse(c, value);
+    Refuse(c, value);
 }
 
 // The bytes of a text parameter in the message's set, checked against the
 // column's set and length in characters.
-QByteArray textBytes(const ColumnInfo &c, const Variant &value)
+QByteArray TextBytes(const ColumnInfo &c, const Variant &value)
 {
     QString text;
     if (auto s = std::get_if<QString>(&value))
@@ -137,7 +137,7 @@ FbMessage::FbMessage(Firebird::IMaster *master, Firebird::IMessageMetadata *meta
         c.scale = metadata->getScale(status.get(), i);
         c.length = metadata->getLength(status.get(), i);
         c.nullable = metadata->isNullable(status.get(), i);
-        c.kind = kindOf(c.sqlType, c.scale);
+        c.kind = KindOf(c.sqlType, c.scale);
         if (c.kind == ColumnKind::Text)
             c.charSet = &FbCharSet::ById(metadata->getCharSet(status.get(), i));
         columns_.push_back(c);
@@ -150,16 +150,16 @@ FbMessage::FbMessage(Firebird::IMaster *master, Firebird::IMessageMetadata *meta
 Variant FbMessage::read(const unsigned char *record, unsigned i) const
 {
     const ColumnInfo &c = columns_[i];
-    if (load<short>(record + nullOffsets_[i]))
+    if (Load<short>(record + nullOffsets_[i]))
         return {};
     const unsigned char *p = record + offsets_[i];
     switch (c.sqlType) {
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64: {
-        const std::int64_t raw = c.sqlType == SQL_SHORT  ? load<std::int16_t>(p)
-                                 : c.sqlType == SQL_LONG ? load<std::int32_t>(p)
-                                                         : load<std::int64_t>(p);
+        const std::int64_t raw = c.sqlType == SQL_SHORT  ? Load<std::int16_t>(p)
+                                 : c.sqlType == SQL_LONG ? Load<std::int32_t>(p)
+                                                         : Load<std::int64_t>(p);
         if (c.scale >= 0)
             return raw;
         if (auto f = FixedFromScaled(raw, c.scale))
@@ -169,7 +169,7 @@ Variant FbMessage::read(const unsigned char *record, unsigned i) const
     case SQL_FLOAT:
     case SQL_DOUBLE:
     case SQL_D_FLOAT: {
-        const double d = c.sqlType == SQL_FLOAT ? load<float>(p) : load<double>(p);
+        const double d = c.sqlType == SQL_FLOAT ? Load<float>(p) : Load<double>(p);
         if (auto f = FixedFromDouble(d))
             return *f;
         throw EDatabaseError(QStringLiteral("Value of column %1 is out of range").arg(c.name));
@@ -177,10 +177,10 @@ Variant FbMessage::read(const unsigned char *record, unsigned i) const
     case SQL_BOOLEAN:
         return std::int64_t{*p ? 1 : 0};
     case SQL_TYPE_DATE:
-        return DateFromFirebirdDays(load<std::int32_t>(p));
+        return DateFromFirebirdDays(Load<std::int32_t>(p));
     case SQL_TIMESTAMP: {
-        const QDate d = DateFromFirebirdDays(load<std::int32_t>(p));
-        const std::uint32_t tenths = load<std::uint32_t>(p + 4); // 1/10000 s
+        const QDate d = DateFromFirebirdDays(Load<std::int32_t>(p));
+        const std::uint32_t tenths = Load<std::uint32_t>(p + 4); // 1/10000 s
         return QDateTime(d, QTime::fromMSecsSinceStartOfDay(static_cast<int>(tenths / 10)));
     }
     case SQL_TEXT: {
@@ -191,7 +191,7 @@ Variant FbMessage::read(const unsigned char *record, unsigned i) const
         return c.charSet->Decode(bytes);
     }
     case SQL_VARYING: {
-        const unsigned short n = load<unsigned short>(p);
+        const unsigned short n = Load<unsigned short>(p);
         return c.charSet->Decode(QByteArrayView(reinterpret_cast<const char *>(p + 2), n));
     }
     default:
@@ -209,8 +209,8 @@ void FbMessage::write(unsigned i, const Variant &value)
 {
     const ColumnInfo &c = columns_[i];
     unsigned char *p = buffer_.data() + offsets_[i];
-    store<short>(buffer_.data() + nullOffsets_[i], isNull(value) ? -1 : 0);
-    if (isNull(value))
+    Store<short>(buffer_.data() + nullOffsets_[i], VariantIsNull(value) ? -1 : 0);
+    if (VariantIsNull(value))
         return;
     switch (c.sqlType) {
     case SQL_SHORT:
@@ -218,55 +218,55 @@ void FbMessage::write(unsigned i, const Variant &value)
     case SQL_INT64: {
         std::int64_t raw;
         if (c.scale < 0) {
-            const auto scaled = FixedToScaled(asFixed(c, value), c.scale);
+            const auto scaled = FixedToScaled(AsFixed(c, value), c.scale);
             if (!scaled)
-                refuse(c, value);
+                Refuse(c, value);
             raw = *scaled;
         } else {
-            raw = asWhole(c, value);
+            raw = AsWhole(c, value);
         }
         if (c.sqlType == SQL_SHORT) {
             if (raw < INT16_MIN || raw > INT16_MAX)
-                refuse(c, value);
-            store<std::int16_t>(p, static_cast<std::int16_t>(raw));
+                Refuse(c, value);
+            Store<std::int16_t>(p, static_cast<std::int16_t>(raw));
         } else if (c.sqlType == SQL_LONG) {
             if (raw < INT32_MIN || raw > INT32_MAX)
-                refuse(c, value);
-            store<std::int32_t>(p, static_cast<std::int32_t>(raw));
+                Refuse(c, value);
+            Store<std::int32_t>(p, static_cast<std::int32_t>(raw));
         } else {
-            store<std::int64_t>(p, raw);
+            Store<std::int64_t>(p, raw);
         }
         return;
     }
     case SQL_FLOAT:
-        store<float>(p, static_cast<float>(FixedToDouble(asFixed(c, value))));
+        Store<float>(p, static_cast<float>(FixedToDouble(AsFixed(c, value))));
         return;
     case SQL_DOUBLE:
     case SQL_D_FLOAT:
-        store<double>(p, FixedToDouble(asFixed(c, value)));
+        Store<double>(p, FixedToDouble(AsFixed(c, value)));
         return;
     case SQL_BOOLEAN:
-        *p = asWhole(c, value) != 0;
+        *p = AsWhole(c, value) != 0;
         return;
     case SQL_TYPE_DATE: {
         const QDate *d = std::get_if<QDate>(&value);
-        store<std::int32_t>(p, FirebirdDayNumber(d ? *d : asDateTime(c, value).date()));
+        Store<std::int32_t>(p, FirebirdDayNumber(d ? *d : AsDateTime(c, value).date()));
         return;
     }
     case SQL_TIMESTAMP: {
-        const QDateTime t = asDateTime(c, value);
-        store<std::int32_t>(p, FirebirdDayNumber(t.date()));
-        store<std::uint32_t>(p + 4, static_cast<std::uint32_t>(t.time().msecsSinceStartOfDay()) * 10);
+        const QDateTime t = AsDateTime(c, value);
+        Store<std::int32_t>(p, FirebirdDayNumber(t.date()));
+        Store<std::uint32_t>(p + 4, static_cast<std::uint32_t>(t.time().msecsSinceStartOfDay()) * 10);
         return;
     }
     case SQL_TEXT:
     case SQL_VARYING: {
-        const QByteArray bytes = textBytes(c, value);
+        const QByteArray bytes = TextBytes(c, value);
         if (c.sqlType == SQL_TEXT) {
             std::memset(p, ' ', c.length);
             std::memcpy(p, bytes.constData(), static_cast<size_t>(bytes.size()));
         } else {
-            store<unsigned short>(p, static_cast<unsigned short>(bytes.size()));
+            Store<unsigned short>(p, static_cast<unsigned short>(bytes.size()));
             std::memcpy(p + 2, bytes.constData(), static_cast<size_t>(bytes.size()));
         }
         return;

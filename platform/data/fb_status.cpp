@@ -7,7 +7,7 @@ namespace quenlith {
 namespace {
 
 // The text of a failed call's status, its lines joined with CR LF.
-QString statusText(Firebird::IMaster *master, Firebird::IStatus *status)
+QString StatusText(Firebird::IMaster *master, Firebird::IStatus *status)
 {
     char buffer[4096];
     master->getUtilInterface()->formatStatus(buffer, sizeof buffer, status);
@@ -24,7 +24,7 @@ QString ServerErrorText(const QString &serverText) { return kServerErrorPrefix +
 void FbRaisingStatusWrapper::checkException(FbRaisingStatusWrapper *status)
 {
     if (status->dirty && (status->getState() & Firebird::IStatus::STATE_ERRORS))
-        throw EDatabaseError(status->wording_(statusText(status->master_, status)));
+        throw EDatabaseError(status->wording_(StatusText(status->master_, status)));
 }
 
 } // namespace quenlith

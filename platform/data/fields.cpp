@@ -59,12 +59,12 @@ bool TField::holds(const Variant &value) const
     return false;
 }
 
-bool TField::IsNull() const { return isNull(Value()); }
+bool TField::IsNull() const { return VariantIsNull(Value()); }
 
 std::int64_t TField::AsInteger() const
 {
     const Variant v = Value();
-    if (isNull(v))
+    if (VariantIsNull(v))
         return 0;
     if (auto i = std::get_if<std::int64_t>(&v))
         return *i;
@@ -76,7 +76,7 @@ std::int64_t TField::AsInteger() const
 QDate TField::AsDate() const
 {
     const Variant v = Value();
-    if (isNull(v))
+    if (VariantIsNull(v))
         return {};
     if (auto d = std::get_if<QDate>(&v))
         return *d;
@@ -88,7 +88,7 @@ QDate TField::AsDate() const
 Fixed4 TField::AsFixed() const
 {
     const Variant v = Value();
-    if (isNull(v))
+    if (VariantIsNull(v))
         return {};
     if (auto f = std::get_if<Fixed4>(&v))
         return *f;
@@ -104,14 +104,14 @@ QString TField::AsString() const
         return FixedToSqlNumber(*f);
     if (auto d = std::get_if<QDate>(&v))
         return ShortDateText(*d);
-    return isNull(v) ? QString() : VariantDebugText(v);
+    return VariantIsNull(v) ? QString() : VariantDebugText(v);
 }
 
 QString TField::DisplayText() const { return displayTextOf(type_, Value()); }
 
 QString TField::displayTextOf(TFieldType, const Variant &v)
 {
-    if (isNull(v))
+    if (VariantIsNull(v))
         return {};
     if (auto f = std::get_if<Fixed4>(&v)) {
         QString text = FixedToSqlNumber(*f);
@@ -124,7 +124,7 @@ QString TField::displayTextOf(TFieldType, const Variant &v)
 
 Variant TIntegerField::convert(const Variant &value) const
 {
-    if (isNull(value))
+    if (VariantIsNull(value))
         return value;
     const auto i = VariantAsWhole(value);
     if (!i || *i < std::numeric_limits<std::int32_t>::min() || *i > std::numeric_limits<std::int32_t>::max())
@@ -134,7 +134,7 @@ Variant TIntegerField::convert(const Variant &value) const
 
 Variant TLargeintField::convert(const Variant &value) const
 {
-    if (isNull(value))
+    if (VariantIsNull(value))
         return value;
     const auto i = VariantAsWhole(value);
     if (!i)
@@ -144,7 +144,7 @@ Variant TLargeintField::convert(const Variant &value) const
 
 Variant TDateField::convert(const Variant &value) const
 {
-    if (isNull(value))
+    if (VariantIsNull(value))
         return value;
     if (auto d = std::get_if<QDate>(&value); d && d->isValid())
         return *d;
@@ -155,7 +155,7 @@ Variant TDateField::convert(const Variant &value) const
 
 Variant TDateTimeField::convert(const Variant &value) const
 {
-    if (isNull(value))
+    if (VariantIsNull(value))
         return value;
     if (auto d = std::get_if<QDate>(&value); d && d->isValid())
         return QDateTime(*d, QTime(0, 0));
@@ -166,7 +166,7 @@ Variant TDateTimeField::convert(const Variant &value) const
 
 Variant TFMTBCDField::convert(const Variant &value) const
 {
-    if (isNull(value))
+    if (VariantIsNull(value))
         return value;
     std::optional<Fixed4> f;
     if (auto x = std::get_if<Fixed4>(&value))
@@ -182,7 +182,7 @@ Variant TFMTBCDField::convert(const Variant &value) const
 
 Variant TStringField::convert(const Variant &value) const
 {
-    if (isNull(value))
+    if (VariantIsNull(value))
         return value;
     QString text;
     if (auto s = std::get_if<QString>(&value))

@@ -28,7 +28,7 @@ constexpr std::int64_t kPow10[] = {1,
                                    1000000000000000000};
 constexpr int kMaxPow = 18;
 
-std::optional<std::int64_t> divideRounded(std::int64_t value, int digits)
+std::optional<std::int64_t> DivideRounded(std::int64_t value, int digits)
 {
     if (digits > kMaxPow)
         return std::int64_t{0};
@@ -41,7 +41,7 @@ std::optional<std::int64_t> divideRounded(std::int64_t value, int digits)
     return q;
 }
 
-std::optional<std::int64_t> multiplyChecked(std::int64_t value, int digits)
+std::optional<std::int64_t> MultiplyChecked(std::int64_t value, int digits)
 {
     if (digits > kMaxPow)
         return value == 0 ? std::optional<std::int64_t>{0} : std::nullopt;
@@ -51,26 +51,26 @@ std::optional<std::int64_t> multiplyChecked(std::int64_t value, int digits)
     return out;
 }
 
-std::optional<std::int64_t> rescale(std::int64_t value, int fromDecimals, int toDecimals)
+std::optional<std::int64_t> Rescale(std::int64_t value, int fromDecimals, int toDecimals)
 {
     if (fromDecimals == toDecimals)
         return value;
     if (fromDecimals > toDecimals)
-        return divideRounded(value, fromDecimals - toDecimals);
-    return multiplyChecked(value, toDecimals - fromDecimals);
+        return DivideRounded(value, fromDecimals - toDecimals);
+    return MultiplyChecked(value, toDecimals - fromDecimals);
 }
 
 } // namespace
 
 std::optional<Fixed4> FixedFromScaled(std::int64_t value, int scale)
 {
-    const auto units = rescale(value, -scale, 4);
+    const auto units = Rescale(value, -scale, 4);
     if (!units)
         return std::nullopt;
     return Fixed4{*units};
 }
 
-std::optional<std::int64_t> FixedToScaled(Fixed4 value, int scale) { return rescale(value.units, 4, -scale); }
+std::optional<std::int64_t> FixedToScaled(Fixed4 value, int scale) { return Rescale(value.units, 4, -scale); }
 
 std::optional<Fixed4> FixedFromDouble(double value)
 {
@@ -126,7 +126,7 @@ std::optional<Fixed4> ParseFixed(const QString &input)
 }
 
 namespace {
-QString absoluteText(Fixed4 value, bool trimZeros)
+QString AbsoluteText(Fixed4 value, bool trimZeros)
 {
     // Work on the magnitude as unsigned so that the smallest value prints too.
     const std::uint64_t magnitude = value.units < 0 ? 0 - static_cast<std::uint64_t>(value.units)
@@ -143,8 +143,8 @@ QString absoluteText(Fixed4 value, bool trimZeros)
 }
 } // namespace
 
-QString FixedToText(Fixed4 value) { return absoluteText(value, false); }
+QString FixedToText(Fixed4 value) { return AbsoluteText(value, false); }
 
-QString FixedToSqlNumber(Fixed4 value) { return absoluteText(value, true); }
+QString FixedToSqlNumber(Fixed4 value) { return AbsoluteText(value, true); }
 
 } // namespace quenlith

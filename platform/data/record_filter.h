@@ -20,7 +20,7 @@ public:
     int fieldIndex() const { return fieldIndex_; }
     // The value a row's field must hold, as the field holds it.
     const Variant &value() const { return value_; }
-    bool matches(const Variant &fieldValue) const { return !isNull(fieldValue) && fieldValue == value_; }
+    bool matches(const Variant &fieldValue) const { return !VariantIsNull(fieldValue) && fieldValue == value_; }
 
 private:
     int fieldIndex_ = -1;

@@ -10,7 +10,7 @@ namespace quenlith {
 namespace {
 constexpr size_t kBlockBytes = 64 * 1024;
 
-unsigned short varyingLength(const unsigned char *p)
+unsigned short VaryingLength(const unsigned char *p)
 {
     unsigned short n;
     std::memcpy(&n, p, sizeof n);
@@ -35,7 +35,7 @@ RecordStore::RecordStore(std::shared_ptr<const FbMessage> layout) : layout_(std:
 
 size_t RecordStore::packedSize(unsigned i, const unsigned char *value) const
 {
-    return varying_[i] ? std::min<size_t>(2u + varyingLength(value), sizes_[i]) : sizes_[i];
+    return varying_[i] ? std::min<size_t>(2u + VaryingLength(value), sizes_[i]) : sizes_[i];
 }
 
 const unsigned char *RecordStore::append(const unsigned char *message)
@@ -99,7 +99,7 @@ std::optional<std::vector<unsigned char>> RecordStore::exactBytes(unsigned colum
     const ColumnInfo &c = columns().at(column);
     const bool exact = c.sqlType == SQL_TYPE_DATE ||
                        ((c.sqlType == SQL_SHORT || c.sqlType == SQL_LONG || c.sqlType == SQL_INT64) && c.scale >= -4);
-    if (!exact || quenlith::isNull(value))
+    if (!exact || quenlith::VariantIsNull(value))
         return std::nullopt;
     FbMessage message = *layout_;
     try {

@@ -14,7 +14,7 @@ namespace quenlith {
 namespace {
 
 // Blanks and control characters are trimmed from both ends of the database path.
-QString trimPath(const QString &path)
+QString TrimPath(const QString &path)
 {
     qsizetype begin = 0, end = path.size();
     while (begin < end && path[begin].unicode() <= 32)
@@ -27,14 +27,14 @@ QString trimPath(const QString &path)
 // The character set that the client states to the server: ServerCharSet, or
 // when that is empty the client's own, UTF8, so that the server converts text
 // to and from each column's set.
-QString clientCharSet(const QString &serverCharSet)
+QString ClientCharSet(const QString &serverCharSet)
 {
     return serverCharSet.trimmed().isEmpty() ? QStringLiteral("UTF8") : serverCharSet.trimmed();
 }
 
 // A failed connect is worded as the driver's connect failure, the server's
 // text on a line of its own below it.
-QString connectionFailedText(const QString &serverText)
+QString ConnectionFailedText(const QString &serverText)
 {
     QString message = QStringLiteral("dbExpress Error: [0x0015]: Connection failed");
     if (!serverText.isEmpty())
@@ -72,7 +72,7 @@ void TSQLConnection::checkSettings() const
         throw EDatabaseError(QStringLiteral("Missing DriverName property"));
     if (LibraryName.isEmpty() || VendorLib.isEmpty())
         throw EDatabaseError(QStringLiteral("DLL/Shared Library Name not Set"));
-    if (trimPath(Params.Values(QStringLiteral("Database"))).isEmpty())
+    if (TrimPath(Params.Values(QStringLiteral("Database"))).isEmpty())
         throw EDatabaseError(QStringLiteral("Missing Database property"));
     if (LoginPrompt)
         throw EDatabaseError(QStringLiteral("LoginPrompt is not supported: no login dialog can be shown; "
@@ -85,14 +85,14 @@ void TSQLConnection::open()
     master_ = LoadFirebirdClient(VendorLib);
 
     // A path is bytes: those of a server entry stay as they were read.
-    const QByteArray database = BytesOfText(trimPath(Params.Values(QStringLiteral("Database"))));
+    const QByteArray database = BytesOfText(TrimPath(Params.Values(QStringLiteral("Database"))));
     const QByteArray user = Params.Values(QStringLiteral("User_Name")).toLocal8Bit();
     const QByteArray password = Params.Values(QStringLiteral("Password")).toLocal8Bit();
     const QByteArray role = Params.Values(QStringLiteral("RoleName")).toLocal8Bit();
-    const QString charsetName = clientCharSet(Params.Values(QStringLiteral("ServerCharSet")));
+    const QString charsetName = ClientCharSet(Params.Values(QStringLiteral("ServerCharSet")));
     const QByteArray charset = charsetName.toLocal8Bit();
 
-    FbStatus status(master_, connectionFailedText);
+    FbStatus status(master_, ConnectionFailedText);
     FbXpbBuilder dpb(master_,
                      master_->getUtilInterface()->getXpbBuilder(status.get(), Firebird::IXpbBuilder::DPB, nullptr, 0));
     if (!user.isEmpty())

@@ -15,7 +15,7 @@ namespace quenlith {
 
 using Variant = std::variant<std::monostate, std::int64_t, Fixed4, QDate, QDateTime, QString>;
 
-inline bool isNull(const Variant &v) { return std::holds_alternative<std::monostate>(v); }
+inline bool VariantIsNull(const Variant &v) { return std::holds_alternative<std::monostate>(v); }
 
 // The value as a whole number: an integer, a fixed-point number without a
 // fraction, or a text that reads as one; nothing otherwise.

@@ -3,7 +3,7 @@
 namespace quenlith {
 
 namespace {
-size_t lowBit(size_t i) { return i & (~i + 1); }
+size_t LowBit(size_t i) { return i & (~i + 1); }
 } // namespace
 
 void ViewIndex::clear()
@@ -20,7 +20,7 @@ void ViewIndex::append(bool inView)
     // of the nodes that end inside that range.
     const size_t i = inView_.size();
     std::uint32_t sum = inView ? 1 : 0;
-    for (size_t j = i - 1; j > i - lowBit(i); j -= lowBit(j))
+    for (size_t j = i - 1; j > i - LowBit(i); j -= LowBit(j))
         sum += tree_[j - 1];
     tree_.push_back(sum);
     count_ += inView ? 1 : 0;
@@ -42,7 +42,7 @@ void ViewIndex::set(size_t slot, bool inView)
 
 void ViewIndex::add(size_t slot, int delta)
 {
-    for (size_t i = slot + 1; i <= tree_.size(); i += lowBit(i))
+    for (size_t i = slot + 1; i <= tree_.size(); i += LowBit(i))
         tree_[i - 1] += static_cast<std::uint32_t>(delta);
     count_ += static_cast<size_t>(delta);
 }
@@ -54,7 +54,7 @@ void ViewIndex::rebuild()
     for (size_t i = 1; i <= tree_.size(); ++i) {
         tree_[i - 1] += inView_[i - 1];
         count_ += inView_[i - 1];
-        const size_t parent = i + lowBit(i);
+        const size_t parent = i + LowBit(i);
         if (parent <= tree_.size())
             tree_[parent - 1] += tree_[i - 1];
     }
@@ -80,7 +80,7 @@ size_t ViewIndex::slotAt(size_t place) const
 size_t ViewIndex::placeOf(size_t slot) const
 {
     size_t before = 0;
-    for (size_t i = slot; i > 0; i -= lowBit(i))
+    for (size_t i = slot; i > 0; i -= LowBit(i))
         before += tree_[i - 1];
     return before;
 }

@@ -6,11 +6,11 @@ namespace {
 
 constexpr char16_t kRawByteBase = 0xDC00; // U+DC80..U+DCFF: bytes 0x80..0xFF
 
-bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // The length of the valid UTF-8 sequence at `i`, or 0 when the byte there does
 // not start one (overlong forms, surrogates and values past U+10FFFF are not valid).
-qsizetype validSequenceAt(QByteArrayView bytes, qsizetype i, char32_t &code)
+qsizetype ValidSequenceAt(QByteArrayView bytes, qsizetype i, char32_t &code)
 {
     const auto at = [&](qsizetype k) { return static_cast<unsigned char>(bytes[k]); };
     const unsigned char b0 = at(i);
@@ -19,18 +19,18 @@ qsizetype validSequenceAt(QByteArrayView bytes, qsizetype i, char32_t &code)
         code = b0;
         return 1;
     }
-    if (b0 >= 0xC2 && b0 <= 0xDF && left >= 2 && isContinuation(at(i + 1))) {
+    if (b0 >= 0xC2 && b0 <= 0xDF && left >= 2 && IsContinuation(at(i + 1))) {
         code = (char32_t(b0 & 0x1F) << 6) | (at(i + 1) & 0x3F);
         return 2;
     }
-    if (b0 >= 0xE0 && b0 <= 0xEF && left >= 3 && isContinuation(at(i + 1)) && isContinuation(at(i + 2))) {
+    if (b0 >= 0xE0 && b0 <= 0xEF && left >= 3 && IsContinuation(at(i + 1)) && IsContinuation(at(i + 2))) {
         code = (char32_t(b0 & 0x0F) << 12) | (char32_t(at(i + 1) & 0x3F) << 6) | (at(i + 2) & 0x3F);
         if (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))
             return 0;
         return 3;
     }
-    if (b0 >= 0xF0 && b0 <= 0xF4 && left >= 4 && isContinuation(at(i + 1)) && isContinuation(at(i + 2)) &&
-        isContinuation(at(i + 3))) {
+    if (b0 >= 0xF0 && b0 <= 0xF4 && left >= 4 && IsContinuation(at(i + 1)) && IsContinuation(at(i + 2)) &&
+        IsContinuation(at(i + 3))) {
         code = (char32_t(b0 & 0x07) << 18) | (char32_t(at(i + 1) & 0x3F) << 12) | (char32_t(at(i + 2) & 0x3F) << 6) |
                (at(i + 3) & 0x3F);
         if (code < 0x10000 || code > 0x10FFFF)
@@ -48,7 +48,7 @@ QString TextOfBytes(QByteArrayView bytes)
     text.reserve(bytes.size());
     for (qsizetype i = 0; i < bytes.size();) {
         char32_t code = 0;
-        const qsizetype n = validSequenceAt(bytes, i, code);
+        const qsizetype n = ValidSequenceAt(bytes, i, code);
         if (n == 0) {
             text.append(QChar(char16_t(kRawByteBase + static_cast<unsigned char>(bytes[i]))));
             ++i;

@@ -15,7 +15,7 @@ int wakePipe[2] = {-1, -1};
 volatile std::sig_atomic_t firstSignal = 0;
 
 // Only what is safe in a signal handler: note the first signal, wake the watcher.
-void onSignal(int signal)
+void OnSignal(int signal)
 {
     if (firstSignal != 0)
         return;
@@ -49,7 +49,7 @@ void WatchStopSignals(std::function<void(int signal)> onStop, std::chrono::milli
     }).detach();
 
     struct sigaction action {};
-    action.sa_handler = onSignal;
+    action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGTERM, SIGINT, SIGHUP})

@@ -26,7 +26,7 @@ namespace {
 const QString kPrimary = QStringLiteral("SQL Server Error: violation of PRIMARY or UNIQUE KEY constraint \"PK\" on table \"T\"");
 
 // The log's text, cut at each CR LF; nothing when there is no log.
-QStringList logLines(const QString &path)
+QStringList LogLines(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -34,7 +34,7 @@ QStringList logLines(const QString &path)
     return QString::fromLocal8Bit(f.readAll()).split("\r\n");
 }
 
-QStringList logLines(const InstallFixture &install) { return logLines(install.installDir() + "/ERRORES.TXT"); }
+QStringList LogLines(const InstallFixture &install) { return LogLines(install.installDir() + "/ERRORES.TXT"); }
 
 // While it lives, no file of the process may grow beyond `bytes`: a write
 // that would stops short, as on a full disk.
@@ -64,7 +64,7 @@ private:
 // Connects to the company through the embedded server entry (offered in the
 // server box when the window has no server list) and starts a row of the
 // adjustment table without its identifier.
-void startRowWithoutId(Tfquenlith &w, const InstallFixture &install)
+void StartRowWithoutId(Tfquenlith &w, const InstallFixture &install)
 {
     if (w.Servidor->count() == 0) {
         w.Servidor->addItem(install.serverEntry());
@@ -128,7 +128,7 @@ private slots:
         const QString path = dir.filePath("ERRORES.TXT");
         AppendErrorRecord(path, "ana", "primero");
         AppendErrorRecord(path, "ana", "segundo");
-        const QStringList lines = logLines(path);
+        const QStringList lines = LogLines(path);
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines[0].endsWith(",ana,primero"));
         QVERIFY(lines[1].endsWith(",ana,segundo"));
@@ -149,7 +149,7 @@ private slots:
         }
         QCOMPARE(QFileInfo(path).size(), before);
         AppendErrorRecord(path, "ana", "tercero");
-        const QStringList lines = logLines(path);
+        const QStringList lines = LogLines(path);
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines[0].endsWith(",ana,primero"));
         QVERIFY2(lines[1].endsWith(",ana,tercero") && lines[1].count(u',') == 3, qPrintable(lines[1]));
@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(answerer.Boxes()[0].text, QStringLiteral("Ya existe el registro en la tabla Ajuste"));
         QCOMPARE(answerer.Boxes()[0].icon, QMessageBox::Critical);
         QCOMPARE(TApplication::Instance()->BeepCount(), 1);
-        const QStringList log = logLines(install);
+        const QStringList log = LogLines(install);
         QCOMPARE(log.size(), 3); // one record over two lines: the server's text has a line break
         QVERIFY2(log[0].contains(",ana,SQL Server Error: violation of PRIMARY or UNIQUE KEY constraint"), qPrintable(log[0]));
     }
@@ -227,7 +227,7 @@ private slots:
         InstallFixture install;
         install.addCompany();
         auto w = OpenWindow();
-        startRowWithoutId(*w, install);
+        StartRowWithoutId(*w, install);
         w->CAjusteAJCI_PORC->setAsFixed(Fixed4::fromWhole(19));
         ModalBoxAnswerer answerer;
         QVERIFY_THROWS_EXCEPTION(EAbort, w->CAjuste->Post());
@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(answerer.Boxes().size(), 1);
         QCOMPARE(answerer.Boxes()[0].text, QStringLiteral("Los campos AJCI_ID,  son obligatorios."));
         QCOMPARE(w->CAjuste->State(), TDataSetState::dsInsert);
-        QVERIFY(logLines(install).first().endsWith(",SYSDBA,Field 'AJCI_ID' must have a value"));
+        QVERIFY(LogLines(install).first().endsWith(",SYSDBA,Field 'AJCI_ID' must have a value"));
     }
 
     // The third of five changes refused, through the real hooks: one box; with
@@ -284,7 +284,7 @@ private slots:
         auto w = OpenWindow();
         QVERIFY(answerer.WaitForBoxes(1)); // the start-up's exception box
         answerer.Clear();
-        startRowWithoutId(*w, install);
+        StartRowWithoutId(*w, install);
         const QString caption = w->Panel5->Caption();
         TApplication::Instance()->ClearBeepCount();
         try {
@@ -307,7 +307,7 @@ private slots:
         install.writeRegistry("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017]\r\n"
                               "\"Directorio\"=\"/nonexistent/quenlith\"\r\n");
         auto w = OpenWindow();
-        startRowWithoutId(*w, install);
+        StartRowWithoutId(*w, install);
         ModalBoxAnswerer answerer;
         QVERIFY_THROWS_EXCEPTION(EAbort, w->CAjuste->Post());
         QCOMPARE(answerer.Boxes().size(), 1);

@@ -107,7 +107,7 @@ private:
 
 // Waits until the program's window is on the screen; its client area, or an
 // empty rectangle when the program ended or took too long.
-QRect programWindow(const Program &program)
+QRect ProgramWindow(const Program &program)
 {
     QElapsedTimer clock;
     clock.start();
@@ -126,7 +126,7 @@ struct PanelPicture {
     QImage image;
     QRect place;
 };
-PanelPicture statusPanelShowing(const QString &caption)
+PanelPicture StatusPanelShowing(const QString &caption)
 {
     Tfquenlith window;
     window.Panel5->setCaption(caption);
@@ -136,7 +136,7 @@ PanelPicture statusPanelShowing(const QString &caption)
 
 // Looks at the screen while the program runs until `rect` shows `expected`;
 // the last picture taken goes to `seen`.
-bool screenShowsWhileRunning(const Program &program, const QRect &rect, const QImage &expected, QImage &seen)
+bool ScreenShowsWhileRunning(const Program &program, const QRect &rect, const QImage &expected, QImage &seen)
 {
     QElapsedTimer clock;
     clock.start();
@@ -149,7 +149,7 @@ bool screenShowsWhileRunning(const Program &program, const QRect &rect, const QI
     return false;
 }
 
-QString savedForLooking(const QImage &image, const char *name)
+QString SavedForLooking(const QImage &image, const char *name)
 {
     const QString path = QDir::temp().filePath(QStringLiteral("quenlith-%1.png").arg(QLatin1String(name)));
     image.save(path);
@@ -170,17 +170,17 @@ private slots:
     {
         QUENLITH_REQUIRE_DISPLAY();
         InstallFixture install;
-        const PanelPicture panel = statusPanelShowing(QStringLiteral("Conectando a la base de datos 0001 ..."));
+        const PanelPicture panel = StatusPanelShowing(QStringLiteral("Conectando a la base de datos 0001 ..."));
         const SilentServer silent;
         QVERIFY(silent.Port() > 0);
         const QString server = QStringLiteral("127.0.0.1/%1:/srv").arg(silent.Port());
         Program program(install, {server, "SYSDBA", "clave", "0001"});
         QVERIFY2(silent.WaitForClient(30000), "the program did not try to connect");
-        const QRect window = programWindow(program);
+        const QRect window = ProgramWindow(program);
         QVERIFY(window.isValid());
         QImage seen;
-        QVERIFY2(screenShowsWhileRunning(program, panel.place.translated(window.topLeft()), panel.image, seen),
-                 qPrintable("the panel's place shows " + savedForLooking(seen, "connecting")));
+        QVERIFY2(ScreenShowsWhileRunning(program, panel.place.translated(window.topLeft()), panel.image, seen),
+                 qPrintable("the panel's place shows " + SavedForLooking(seen, "connecting")));
     }
 
     // F2 with a posting procedure that takes seconds: while it runs, the
@@ -202,7 +202,7 @@ private slots:
                                      "    while (cast('NOW' as timestamp) < hasta) do hasta = hasta; "
                                      "  end "
                                      "end"});
-        const PanelPicture panel = statusPanelShowing(QStringLiteral("Generando informe. espere un momento..."));
+        const PanelPicture panel = StatusPanelShowing(QStringLiteral("Generando informe. espere un momento..."));
         Tfquenlith window;
         ShowMainForm(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -223,7 +223,7 @@ private slots:
         const bool shown = std::any_of(pictures.begin(), pictures.end(), [&](const QImage &picture) {
             return DifferingShare(picture, panel.image) <= kSamePicture;
         });
-        QVERIFY2(shown, qPrintable("the panel's place showed " + savedForLooking(pictures.last(), "posting")));
+        QVERIFY2(shown, qPrintable("the panel's place showed " + SavedForLooking(pictures.last(), "posting")));
     }
 
     // The window's frame, title bar included, is centred on the screen.
@@ -232,7 +232,7 @@ private slots:
         QUENLITH_REQUIRE_DISPLAY();
         InstallFixture install;
         Program program(install, {});
-        QVERIFY(programWindow(program).isValid());
+        QVERIFY(ProgramWindow(program).isValid());
         const QPoint centre = QGuiApplication::primaryScreen()->geometry().center();
         QRect frame;
         const auto centred = [&] {

@@ -24,7 +24,7 @@ using namespace quenlith::test;
 namespace {
 
 // Waits, handling events, until `ready` holds; false after `ms`.
-bool waitUntil(const std::function<bool()> &ready, int ms)
+bool WaitUntil(const std::function<bool()> &ready, int ms)
 {
     QElapsedTimer clock;
     clock.start();
@@ -36,20 +36,20 @@ bool waitUntil(const std::function<bool()> &ready, int ms)
     return true;
 }
 
-QByteArray procFile(qint64 pid, const char *name)
+QByteArray ProcFile(qint64 pid, const char *name)
 {
     QFile f(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The process has its window system up: the application object exists.
-bool applicationUp(qint64 pid) { return procFile(pid, "maps").contains("libqoffscreen"); }
+bool ApplicationUp(qint64 pid) { return ProcFile(pid, "maps").contains("libqoffscreen"); }
 
 // The process has loaded the Firebird client library.
-bool clientLoaded(qint64 pid) { return procFile(pid, "maps").contains("libfbclient"); }
+bool ClientLoaded(qint64 pid) { return ProcFile(pid, "maps").contains("libfbclient"); }
 
 // The process holds the database file open: it is connected.
-bool holdsOpen(qint64 pid, const QString &path)
+bool HoldsOpen(qint64 pid, const QString &path)
 {
     const QString target = QFileInfo(path).canonicalFilePath();
     const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
@@ -61,7 +61,7 @@ bool holdsOpen(qint64 pid, const QString &path)
 
 // A posting procedure that posts and then works on for minutes before it
 // returns its first row; it counts its starts where no rollback undoes them.
-void makePostingSlow(const QString &path)
+void MakePostingSlow(const QString &path)
 {
     ExecSql(*OpenCompany(path),
             {"create sequence POSTING_STARTED",
@@ -113,7 +113,7 @@ private slots:
             }
         } else {
             path = install.addCompany("0001", true);
-            makePostingSlow(path);
+            MakePostingSlow(path);
         }
 
         QProcess program;
@@ -131,15 +131,15 @@ private slots:
         };
 
         int settleMs = 0;
-        std::function<bool()> ready = [pid] { return applicationUp(pid); };
+        std::function<bool()> ready = [pid] { return ApplicationUp(pid); };
         if (state == "connect refused" || state == "connected to the server, box waits") {
-            ready = [pid] { return clientLoaded(pid); };
+            ready = [pid] { return ClientLoaded(pid); };
             settleMs = 1500;
         } else if (!path.isEmpty()) {
-            ready = [pid, path] { return holdsOpen(pid, path); };
+            ready = [pid, path] { return HoldsOpen(pid, path); };
             settleMs = state == "connected, box waits" ? 1000 : 2000;
         }
-        if (!waitUntil(ready, 30000)) {
+        if (!WaitUntil(ready, 30000)) {
             kill();
             QFAIL("the program did not reach the state");
         }

@@ -22,7 +22,7 @@ using namespace quenlith::test;
 namespace {
 const QString kToday = QDate::currentDate().toString(Qt::ISODate);
 
-std::unique_ptr<Tfquenlith> startWith(const QStringList &parameters)
+std::unique_ptr<Tfquenlith> StartWith(const QStringList &parameters)
 {
     auto w = std::make_unique<Tfquenlith>();
     w->Argumentos = QStringList{QStringLiteral("quenlith")} + parameters;
@@ -32,7 +32,7 @@ std::unique_ptr<Tfquenlith> startWith(const QStringList &parameters)
     return w;
 }
 
-QStringList todaysRows(const QString &path)
+QStringList TodaysRows(const QString &path)
 {
     return QueryRows(*OpenCompany(path), "select AJCI_FECFIN, AJCI_PORC, AJCI_FACTOR, AJCI_PREFNO from AJUSTE_CIERRE "
                                          "where AJCI_FECINI = '" +
@@ -62,10 +62,10 @@ private slots:
                  "insert into AJUSTE_CIERRE values (0, current_date, current_date, 19, 0.1, 'OLD')",
                  "insert into AJUSTE_CIERRE values (0, current_date - 1, current_date, 19, 0.1, 'KEEP')"});
         ModalBoxAnswerer answerer;
-        auto w = startWith({install.serverEntry(), "SYSDBA", "clave", "0001"});
+        auto w = StartWith({install.serverEntry(), "SYSDBA", "clave", "0001"});
         QVERIFY(answerer.Boxes().isEmpty());
         QVERIFY(!w->isVisible());
-        QCOMPARE(todaysRows(path), QStringList({kToday + "|8.0000|0.0000|", kToday + "|16.5000|0.7500|NA16",
+        QCOMPARE(TodaysRows(path), QStringList({kToday + "|8.0000|0.0000|", kToday + "|16.5000|0.7500|NA16",
                                                 kToday + "|19.0000|0.8500|NÑ19"}));
         auto db = OpenCompany(path);
         QCOMPARE(QueryValue(*db, "select count(*) from AJUSTE_CIERRE where AJCI_PREFNO = 'KEEP'"), QStringLiteral("1"));
@@ -84,10 +84,10 @@ private slots:
                 {"insert into AJUSTE_CIERRE_AUTO values (0, current_date - 1, current_date + 1, 19, 0.7, 'NÑ')",
                  "insert into AJUSTE_CIERRE values (0, current_date, current_date, 16.5, 0.1, 'AÑO1')"});
         ModalBoxAnswerer answerer;
-        auto w = startWith({install.serverEntry(), "SYSDBA", "clave", "0001"});
+        auto w = StartWith({install.serverEntry(), "SYSDBA", "clave", "0001"});
         QVERIFY(answerer.Boxes().isEmpty());
         QVERIFY(!w->isVisible());
-        QCOMPARE(todaysRows(path), QStringList({kToday + "|16.5000|0.7500|NA16", kToday + "|19.0000|0.7000|NÑ"}));
+        QCOMPARE(TodaysRows(path), QStringList({kToday + "|16.5000|0.7500|NA16", kToday + "|19.0000|0.7000|NÑ"}));
         QCOMPARE(QueryBytesHex(*OpenCompany(path), "select cast(AJCI_PREFNO as varchar(4) character set octets) "
                                                    "from AJUSTE_CIERRE where AJCI_PORC = 19"),
                  QByteArray("4ED1"));
@@ -107,7 +107,7 @@ private slots:
         QFETCH(QStringList, parameters);
         InstallFixture install;
         install.addCompany("0001", true);
-        auto w = startWith(parameters);
+        auto w = StartWith(parameters);
         QVERIFY(w->isVisible());
         QVERIFY(!w->firstActivationPending());
         QVERIFY(w->Cia->text().isEmpty());
@@ -122,7 +122,7 @@ private slots:
     {
         InstallFixture install; // no company
         ModalBoxAnswerer answerer;
-        auto w = startWith({install.serverEntry(), "SYSDBA", "clave", "0404"});
+        auto w = StartWith({install.serverEntry(), "SYSDBA", "clave", "0404"});
         QVERIFY(answerer.WaitForBoxes(1));
         QVERIFY(answerer.Boxes()[0].text.startsWith("dbExpress Error: [0x0015]: Connection failed"));
         QVERIFY(w->isVisible());
@@ -139,11 +139,11 @@ private slots:
         ExecSql(*OpenCompany(path), {"insert into AJUSTE_CIERRE values (0, current_date, current_date, 19, 0.1, 'OLD')",
                                      "alter table AJUSTE_CIERRE add constraint NO_16 check (AJCI_PORC <> 16.5)"});
         ModalBoxAnswerer answerer;
-        auto w = startWith({install.serverEntry(), "SYSDBA", "clave", "0001"});
+        auto w = StartWith({install.serverEntry(), "SYSDBA", "clave", "0001"});
         QCOMPARE(answerer.Boxes().size(), 1);
         QCOMPARE(answerer.Boxes()[0].caption, QStringLiteral("Error"));
         QVERIFY(!w->isVisible());
-        QCOMPARE(todaysRows(path), QStringList{kToday + "|19.0000|0.1000|OLD"});
+        QCOMPARE(TodaysRows(path), QStringList{kToday + "|19.0000|0.1000|OLD"});
         QCOMPARE(QueryValue(*OpenCompany(path), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"),
                  QStringLiteral("5"));
     }
@@ -192,7 +192,7 @@ private slots:
         QVERIFY2(ended, "the program did not end");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
-        QCOMPARE(todaysRows(path).size(), 2);
+        QCOMPARE(TodaysRows(path).size(), 2);
         QCOMPARE(QueryValue(*OpenCompany(path), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"),
                  QStringLiteral("5"));
     }

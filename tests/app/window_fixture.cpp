@@ -7,7 +7,7 @@
 namespace quenlith::test {
 
 namespace {
-void writeFile(const QString &path, const QByteArray &bytes)
+void WriteFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
@@ -38,11 +38,11 @@ QString InstallFixture::addCompany(const QString &code, bool demo, const QString
     return path;
 }
 
-void InstallFixture::writeRegistry(const QByteArray &bytes) { writeFile(registryPath(), bytes); }
+void InstallFixture::writeRegistry(const QByteArray &bytes) { WriteFile(registryPath(), bytes); }
 
 void InstallFixture::writeServerList(const QByteArray &bytes)
 {
-    writeFile(installDir() + QStringLiteral("/SERVIDORES.cfg"), bytes);
+    WriteFile(installDir() + QStringLiteral("/SERVIDORES.cfg"), bytes);
 }
 
 std::unique_ptr<Tfquenlith> OpenWindow()

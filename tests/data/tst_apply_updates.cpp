@@ -22,7 +22,7 @@ struct UpdateErrorLog {
 };
 
 // Answers every refused change with `answer`, recording what it was told.
-TResolverErrorEvent recordingHandler(UpdateErrorLog &log, TResolverResponse answer, QObject *expectedSender)
+TResolverErrorEvent RecordingHandler(UpdateErrorLog &log, TResolverResponse answer, QObject *expectedSender)
 {
     return [&log, answer, expectedSender](QObject *sender, TClientDataSet *, EUpdateError &e, TUpdateKind kind,
                                           TResolverResponse &response) {
@@ -68,7 +68,7 @@ private slots:
         c->ExecuteDirect("insert into AJUSTE_CIERRE values (7, '2026-01-01', '2026-01-31', 19, 1, null)");
         AdjustmentPath path(*c);
         UpdateErrorLog log;
-        path.provider->OnUpdateError = recordingHandler(log, TResolverResponse(answer), path.provider);
+        path.provider->OnUpdateError = RecordingHandler(log, TResolverResponse(answer), path.provider);
         path.data->Open();
         for (int id : {1, 2, 7, 4, 5})
             path.addRow(id, kDay, kEnd, 190000, 8000);
@@ -94,7 +94,7 @@ private slots:
                      "insert into AJUSTE_CIERRE values (3, '2026-12-14', '2026-12-31', 16.5, 0.8, 'CD')"});
         AdjustmentPath path(*c);
         UpdateErrorLog log;
-        path.provider->OnUpdateError = recordingHandler(log, rrAbort, path.provider);
+        path.provider->OnUpdateError = RecordingHandler(log, rrAbort, path.provider);
         path.data->Open();
         QVERIFY(path.data->Locate("AJCI_ID", std::int64_t{1}));
         path.data->Edit();
@@ -133,7 +133,7 @@ private slots:
                      "insert into AJUSTE_COPIA values (3, '2026-12-14', '2026-12-31', 0, 0.8, null)"});
         AdjustmentPath path(*c, "AJUSTE_COPIA");
         UpdateErrorLog log;
-        path.provider->OnUpdateError = recordingHandler(log, rrSkip, path.provider);
+        path.provider->OnUpdateError = RecordingHandler(log, rrSkip, path.provider);
         path.data->Open();
 
         auto other = company.connect();
@@ -185,7 +185,7 @@ private slots:
         c->ExecuteDirect("insert into AJUSTE_CIERRE values (1, '2026-12-14', '2026-12-31', 19, 0.8, null)");
         AdjustmentPath path(*c);
         UpdateErrorLog log;
-        path.provider->OnUpdateError = recordingHandler(log, rrSkip, path.provider);
+        path.provider->OnUpdateError = RecordingHandler(log, rrSkip, path.provider);
         path.provider->UpdateMode = TUpdateMode(mode);
         path.data->Open();
         path.data->Edit();
@@ -259,7 +259,7 @@ private slots:
         d->AddField(std::make_unique<TIntegerField>("AJCI_ID"));
         d->AddField(std::make_unique<TStringField>("AJCI_PREFNO", 4)); // wider than the column
         UpdateErrorLog log;
-        p->OnUpdateError = recordingHandler(log, rrAbort, p);
+        p->OnUpdateError = RecordingHandler(log, rrAbort, p);
         d->Open();
         d->Append();
         d->Fields(0)->setAsInteger(1);

@@ -17,12 +17,12 @@ namespace {
 const Row readValues{Variant{std::int64_t{10}}};
 
 // A row's one value as a text; "-": no values of its own.
-QString text(const Row *values)
+QString Text(const Row *values)
 {
     if (!values)
         return QStringLiteral("-");
     const Variant &v = values->at(0);
-    return isNull(v) ? QStringLiteral("null") : QString::number(std::get<std::int64_t>(v));
+    return VariantIsNull(v) ? QStringLiteral("null") : QString::number(std::get<std::int64_t>(v));
 }
 
 // Plays the steps of `script` on one row the way the dataset does: "read" (a
@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(row->held(), held);
         QCOMPARE(row->logged(), logged);
         QCOMPARE(log.pending(), logged ? std::vector<ChangedRow *>{row} : std::vector<ChangedRow *>{});
-        QCOMPARE(text(row->values()) + u'/' + text(row->original()), values);
+        QCOMPARE(Text(row->values()) + u'/' + Text(row->original()), values);
     }
 
     // The log sends the rows in the order of their first change, each once;

@@ -27,7 +27,7 @@ const QDate kDay(2026, 12, 14);
 const QDate kEnd(2026, 12, 31);
 
 // The bytes that AJCI_PREFNO holds, in capital hex.
-QByteArray storedBytes(TSQLConnection &c, const QString &where, const QString &table = QStringLiteral("AJUSTE_CIERRE"))
+QByteArray StoredBytes(TSQLConnection &c, const QString &where, const QString &table = QStringLiteral("AJUSTE_CIERRE"))
 {
     return QueryBytesHex(c, QStringLiteral("select cast(AJCI_PREFNO as varchar(16) character set octets) from ") +
                                 table + QStringLiteral(" where ") + where);
@@ -35,7 +35,7 @@ QByteArray storedBytes(TSQLConnection &c, const QString &where, const QString &t
 
 // A connection on the database that states `charset` to the server (nothing:
 // the program's own choice), as another program of the suite would.
-std::unique_ptr<TSQLConnection> connectStating(const CompanyFixture &company, const QString &charset)
+std::unique_ptr<TSQLConnection> ConnectStating(const CompanyFixture &company, const QString &charset)
 {
     auto c = company.connect();
     c->Params.SetValues(QStringLiteral("ServerCharSet"), charset);
@@ -44,7 +44,7 @@ std::unique_ptr<TSQLConnection> connectStating(const CompanyFixture &company, co
 
 // Records the message of every change that the database layer refuses, and
 // answers it with `answer`.
-void recordRefusals(AdjustmentPath &path, QStringList &log, TResolverResponse answer)
+void RecordRefusals(AdjustmentPath &path, QStringList &log, TResolverResponse answer)
 {
     path.provider->OnUpdateError = [&log, answer](QObject *, TClientDataSet *, EUpdateError &e, TUpdateKind,
                                                   TResolverResponse &response) {
@@ -87,14 +87,14 @@ private slots:
         QFETCH(QString, prefix);
         QFETCH(QByteArray, stored);
         CompanyFixture company(false, charset);
-        auto c = connectStating(company, serverCharSet);
+        auto c = ConnectStating(company, serverCharSet);
         {
             AdjustmentPath path(*c);
             path.data->Open();
             path.addRow(0, kDay, kEnd, 190000, 8000, prefix);
             QCOMPARE(path.data->ApplyUpdates(0), 0);
         }
-        QCOMPARE(storedBytes(*c, "AJCI_PORC = 19"), stored);
+        QCOMPARE(StoredBytes(*c, "AJCI_PORC = 19"), stored);
         QCOMPARE(QueryValue(*c, "select char_length(AJCI_PREFNO) from AJUSTE_CIERRE"),
                  QString::number(prefix.toStdU32String().size()));
 
@@ -117,10 +117,10 @@ private slots:
     {
         QFETCH(QString, charset);
         CompanyFixture company(false, charset);
-        auto other = connectStating(company, charset);
+        auto other = ConnectStating(company, charset);
         ExecSql(*other, {"insert into AJUSTE_CIERRE values (5, '2026-12-14', '2026-12-31', 19, 0.8, 'AÑO1')",
                          "insert into AJUSTE_CIERRE values (6, '2026-12-14', '2026-12-31', 5, 0.8, 'NÑ')"});
-        const QByteArray before = storedBytes(*other, "AJCI_ID = 6");
+        const QByteArray before = StoredBytes(*other, "AJCI_ID = 6");
 
         auto c = company.connect();
         AdjustmentPath path(*c);
@@ -137,7 +137,7 @@ private slots:
 
         QCOMPARE(QueryRows(*other, "select AJCI_PORC, AJCI_FACTOR, AJCI_PREFNO from AJUSTE_CIERRE order by AJCI_PORC"),
                  QStringList({"0.0000|0.8000|AÑOS", "5.0000|0.9000|NÑ"}));
-        QCOMPARE(storedBytes(*other, "AJCI_ID = 6"), before);
+        QCOMPARE(StoredBytes(*other, "AJCI_ID = 6"), before);
     }
 
     // Text too long in characters, or holding a character that the column's
@@ -172,13 +172,13 @@ private slots:
         QFETCH(QString, prefix);
         QFETCH(QString, message);
         CompanyFixture company(false, charset);
-        auto c = connectStating(company, serverCharSet);
+        auto c = ConnectStating(company, serverCharSet);
         ExecSql(*c, {"create table AJUSTE_CORTO (AJCI_ID integer not null, AJCI_FECINI date, AJCI_FECFIN date, "
                      "AJCI_PORC numeric(15,4), AJCI_FACTOR numeric(15,4), AJCI_PREFNO varchar(3))",
                      "insert into AJUSTE_CORTO values (9, '2026-12-14', '2026-12-31', 19, 0.8, 'KÉP')"});
         AdjustmentPath path(*c, "AJUSTE_CORTO");
         QStringList log;
-        recordRefusals(path, log, rrAbort);
+        RecordRefusals(path, log, rrAbort);
         path.data->Open();
         path.data->Delete();
         path.addRow(1, kDay, kEnd, 50000, 8000, "AÑO");
@@ -211,7 +211,7 @@ private slots:
                      "cast(x'41D14F31' as varchar(4) character set none))"});
         AdjustmentPath path(*c, "AJUSTE_NONE");
         QStringList log;
-        recordRefusals(path, log, rrSkip);
+        RecordRefusals(path, log, rrSkip);
         path.data->Open();
         QCOMPARE(path.prefNo->AsString(), TextOfBytes("A\xD1" "O1"));
         path.data->Edit();
@@ -225,8 +225,8 @@ private slots:
         QCOMPARE(log, QStringList{"Text too long for parameter AJCI_PREFNO: 5 bytes, at most 4"});
         QCOMPARE(QueryRows(*c, "select AJCI_ID, AJCI_FACTOR from AJUSTE_NONE order by 1"),
                  QStringList({"1|0.5000", "3|0.8000"}));
-        QCOMPARE(storedBytes(*c, "AJCI_ID = 1", "AJUSTE_NONE"), QByteArray("41D14F31"));
-        QCOMPARE(storedBytes(*c, "AJCI_ID = 3", "AJUSTE_NONE"), QByteArray("4EC391"));
+        QCOMPARE(StoredBytes(*c, "AJCI_ID = 1", "AJUSTE_NONE"), QByteArray("41D14F31"));
+        QCOMPARE(StoredBytes(*c, "AJCI_ID = 3", "AJUSTE_NONE"), QByteArray("4EC391"));
     }
 
     // A database path is bytes: the path text keeps a folder name's bytes and

@@ -16,7 +16,7 @@ const QDate kDay(2026, 12, 14);
 const QDate kOtherDay(2026, 12, 15);
 
 // Inserts rows straight into the table: (id, day, rate units, factor units, prefix or NULL).
-void seedTable(TSQLConnection &c, const QStringList &values)
+void SeedTable(TSQLConnection &c, const QStringList &values)
 {
     QStringList statements;
     for (const QString &v : values)
@@ -46,14 +46,14 @@ struct CommandPath {
 };
 
 // The posting call of `procedure` for today, as the window makes it.
-QString postingCallForToday(const QString &procedure)
+QString PostingCallForToday(const QString &procedure)
 {
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     return "select * from " + procedure + "('" + today + "', '" + today + "')";
 }
 
 // Where Locate puts the cursor (its record number), 0 when it finds nothing.
-int locatedRecNo(TClientDataSet &data, const QString &field, const Variant &value)
+int LocatedRecNo(TClientDataSet &data, const QString &field, const Variant &value)
 {
     return data.Locate(field, value) ? data.RecNo() : 0;
 }
@@ -61,7 +61,7 @@ int locatedRecNo(TClientDataSet &data, const QString &field, const Variant &valu
 // The record number of the first row of the view whose value equals the
 // wanted one as the field holds it, read row by row; 0 for none. The rows
 // must all have been read from the provider.
-int scannedRecNo(TClientDataSet &data, const QString &field, const Variant &value)
+int ScannedRecNo(TClientDataSet &data, const QString &field, const Variant &value)
 {
     const TField *f = data.FieldByName(field);
     const Variant wanted = f->convert(value);
@@ -118,8 +118,7 @@ private slots:
     {
         CompanyFixture company;
         auto c = company.connect();
-        seedTable(*c, {"1, '2026-12-14', '2026-12-31', 19, 0.8, null",
-                       "2, '2026-12-15', '2026-12-31', 16.5, 0.8, null",
+        SeedTable(*c, {"1, '2026-12-14', '2026-12-31', 19, 0.8, null", "2, '2026-12-15', '2026-12-31', 16.5, 0.8, null",
                        "3, '2026-12-14', '2026-12-31', 16.5, 0.75, 'AB'",
                        "4, '2026-12-14', '2026-12-31', 16.4999, 0.7, null"});
         AdjustmentPath path(*c);
@@ -183,7 +182,7 @@ private slots:
         QFETCH(int, expectedId);
         CompanyFixture company;
         auto c = company.connect();
-        seedTable(*c, {"1, '2026-12-14', '2026-12-31', 19, 0.8, null", "2, '2026-12-14', '2026-12-31', 16.5, 0.8, null",
+        SeedTable(*c, {"1, '2026-12-14', '2026-12-31', 19, 0.8, null", "2, '2026-12-14', '2026-12-31', 16.5, 0.8, null",
                        "3, '2026-12-14', '2026-12-31', 19, 0.8, null", "4, '2026-12-14', '2026-12-31', 10, 0.8, null",
                        "5, '2026-12-14', '2026-12-31', 16.5, 0.8, null", "6, '2026-12-14', '2026-12-31', 19, 0.8, null",
                        "7, '2026-12-15', '2026-12-31', 10, 0.8, null"});
@@ -193,8 +192,8 @@ private slots:
         path.data->Open();
         const auto rate = [](qint64 units) { return Variant(Fixed4::fromUnits(units)); };
         // Both columns looked up once, as a window does before changing rows.
-        QCOMPARE(locatedRecNo(*path.data, "AJCI_ID", qint64(5)), 5);
-        QCOMPARE(locatedRecNo(*path.data, "AJCI_PORC", rate(190000)), 1);
+        QCOMPARE(LocatedRecNo(*path.data, "AJCI_ID", qint64(5)), 5);
+        QCOMPARE(LocatedRecNo(*path.data, "AJCI_PORC", rate(190000)), 1);
 
         if (change == "insert" || change == "cancel insert") {
             path.data->Insert();
@@ -231,7 +230,7 @@ private slots:
             path.data->setFiltered(false);
         } else if (change == "apply") {
             path.data->Delete(); // id 1
-            QCOMPARE(locatedRecNo(*path.data, "AJCI_ID", qint64(3)), 2);
+            QCOMPARE(LocatedRecNo(*path.data, "AJCI_ID", qint64(3)), 2);
             path.data->Edit();
             path.porc->setAsFixed(Fixed4::fromUnits(50000));
             path.data->Post();
@@ -242,15 +241,15 @@ private slots:
             path.data->Open();
         }
 
-        const int recNo = locatedRecNo(*path.data, "AJCI_PORC", rate(rateUnits));
-        QCOMPARE(recNo, scannedRecNo(*path.data, "AJCI_PORC", rate(rateUnits)));
+        const int recNo = LocatedRecNo(*path.data, "AJCI_PORC", rate(rateUnits));
+        QCOMPARE(recNo, ScannedRecNo(*path.data, "AJCI_PORC", rate(rateUnits)));
         QCOMPARE(recNo ? static_cast<int>(path.id->AsInteger()) : 0, expectedId);
         // Every identifier, and the other rates, still found where a scan finds them.
         for (qint64 id : {1, 2, 3, 4, 5, 6, 7, 100, 101})
-            QCOMPARE(locatedRecNo(*path.data, "AJCI_ID", id), scannedRecNo(*path.data, "AJCI_ID", id));
+            QCOMPARE(LocatedRecNo(*path.data, "AJCI_ID", id), ScannedRecNo(*path.data, "AJCI_ID", id));
         for (qint64 units : {50000, 70000, 100000, 165000, 190000})
-            QCOMPARE(locatedRecNo(*path.data, "AJCI_PORC", rate(units)),
-                     scannedRecNo(*path.data, "AJCI_PORC", rate(units)));
+            QCOMPARE(LocatedRecNo(*path.data, "AJCI_PORC", rate(units)),
+                     ScannedRecNo(*path.data, "AJCI_PORC", rate(units)));
     }
 
     // A filter on each kind of column keeps the rows whose value equals the
@@ -275,11 +274,10 @@ private slots:
         QFETCH(QString, ids);
         CompanyFixture company;
         auto c = company.connect();
-        seedTable(*c, {"1, '2026-12-14', '2026-12-31', 19, 0.8, null",
-                       "2, '2026-12-15', '2026-12-31', 16.5, 0.8, null",
-                       "3, '2026-12-14', '2026-12-31', 16.5, 0.75, 'AB'",
-                       "4, '2026-12-14', '2026-12-31', 16.4999, 0.7, null",
-                       "5, '2026-12-14', '2026-12-31', 7, 0.7, 'XY'"});
+        SeedTable(*c,
+                  {"1, '2026-12-14', '2026-12-31', 19, 0.8, null", "2, '2026-12-15', '2026-12-31', 16.5, 0.8, null",
+                   "3, '2026-12-14', '2026-12-31', 16.5, 0.75, 'AB'",
+                   "4, '2026-12-14', '2026-12-31', 16.4999, 0.7, null", "5, '2026-12-14', '2026-12-31', 7, 0.7, 'XY'"});
         AdjustmentPath path(*c);
         path.data->Open();
         QVERIFY(path.data->Locate("AJCI_ID", std::int64_t{5})); // a row changed in the cache
@@ -382,7 +380,7 @@ private slots:
     {
         CompanyFixture company;
         auto c = company.connect();
-        seedTable(*c, {"1, '2026-12-14', '2026-12-31', 19, 0.8, null"});
+        SeedTable(*c, {"1, '2026-12-14', '2026-12-31', 19, 0.8, null"});
         AdjustmentPath path(*c);
         path.data->Open();
         path.data->ReadOnly = true;
@@ -425,7 +423,7 @@ private slots:
     {
         CompanyFixture company;
         auto c = company.connect();
-        seedTable(*c, {"1, '2026-12-14', '2026-12-31', 19, 0.8, null", "2, '2026-12-14', '2026-12-31', 5, 0.8, null"});
+        SeedTable(*c, {"1, '2026-12-14', '2026-12-31', 19, 0.8, null", "2, '2026-12-14', '2026-12-31', 5, 0.8, null"});
         AdjustmentPath path(*c);
         path.data->Open();
 
@@ -556,10 +554,10 @@ private slots:
             // Locate of a rate (none on the new rows), of an identifier in or
             // out of the view, and of a missing rate, against a scan.
             const Variant wantedRate = next(10) == 0 ? Variant{} : Variant(Fixed4::fromUnits(next(50) * 10000));
-            QCOMPARE(locatedRecNo(*path.data, "AJCI_PORC", wantedRate),
-                     scannedRecNo(*path.data, "AJCI_PORC", wantedRate));
+            QCOMPARE(LocatedRecNo(*path.data, "AJCI_PORC", wantedRate),
+                     ScannedRecNo(*path.data, "AJCI_PORC", wantedRate));
             const Variant wantedId = std::int64_t{next(3) == 0 ? newId - next(20) : next(3001)};
-            QCOMPARE(locatedRecNo(*path.data, "AJCI_ID", wantedId), scannedRecNo(*path.data, "AJCI_ID", wantedId));
+            QCOMPARE(LocatedRecNo(*path.data, "AJCI_ID", wantedId), ScannedRecNo(*path.data, "AJCI_ID", wantedId));
         }
         const auto viewIds = [&path] {
             QList<int> ids;
@@ -671,7 +669,7 @@ private slots:
     {
         CompanyFixture company(true);
         auto c = company.connect();
-        CommandPath path(*c, postingCallForToday("contado_rosquel"));
+        CommandPath path(*c, PostingCallForToday("contado_rosquel"));
         TClientDataSet *posting = path.data;
         posting->Open();
         QVERIFY(!posting->IsEmpty());
@@ -699,7 +697,7 @@ private slots:
                  "n = n + 1; "
                  "if (n = 2 and gen_id(FALLA, 0) = 1) then exception E_FACTOR_NEGATIVO 'falla tras la primera fila'; "
                  "suspend; end end"});
-        CommandPath path(*c, postingCallForToday("CONTADO_QUE_FALLA"));
+        CommandPath path(*c, PostingCallForToday("CONTADO_QUE_FALLA"));
         TClientDataSet *posting = path.data;
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, posting->Open());
         QVERIFY(!posting->Active());

@@ -103,20 +103,17 @@ void GridWindow::doubleClickCell(int row, int column)
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(row, column));
 }
 
-QWidget *focused()
+QWidget *Focused() { return QApplication::focusWidget(); }
+
+void Press(int key, Qt::KeyboardModifiers modifiers)
 {
-    return QApplication::focusWidget();
+    QTest::keyClick(Focused(), static_cast<Qt::Key>(key), modifiers);
 }
 
-void press(int key, Qt::KeyboardModifiers modifiers)
-{
-    QTest::keyClick(focused(), static_cast<Qt::Key>(key), modifiers);
-}
-
-void type(const QString &text)
+void Type(const QString &text)
 {
     for (const QChar c : text)
-        QTest::keyClick(focused(), c.toLatin1());
+        QTest::keyClick(Focused(), c.toLatin1());
 }
 
 } // namespace quenlith::test

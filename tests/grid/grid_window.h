@@ -58,8 +58,8 @@ struct GridWindow {
 };
 
 // Keys go to the focused control, as the keyboard's do.
-void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-void type(const QString &text);
-QWidget *focused();
+void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void Type(const QString &text);
+QWidget *Focused();
 
 } // namespace quenlith::test

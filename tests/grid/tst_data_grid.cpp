@@ -31,16 +31,16 @@ const QDate kEnd(2026, 12, 31);
 
 enum Column { FecIni, FecFin, Porc, Factor, PrefNo };
 
-QStringList threeRows()
+QStringList ThreeRows()
 {
     return {AdjustmentRow(1, kDay, kEnd, "0", "0.8"), AdjustmentRow(2, kDay, kEnd, "5", "0.8"),
             AdjustmentRow(3, kDay, kEnd, "16.5", "0.75", "FV")};
 }
 
-QString valueText(const TField *field) { return VariantDebugText(field->Value()); }
+QString ValueText(const TField *field) { return VariantDebugText(field->Value()); }
 
 // Drags with the left button held, as a user's mouse does.
-void drag(QWidget *widget, QPoint from, QPoint to)
+void Drag(QWidget *widget, QPoint from, QPoint to)
 {
     QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
     const int steps = 5;
@@ -53,10 +53,7 @@ void drag(QWidget *widget, QPoint from, QPoint to)
     QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to);
 }
 
-TApplication &app()
-{
-    return *TApplication::Instance();
-}
+TApplication &App() { return *TApplication::Instance(); }
 
 } // namespace
 
@@ -65,7 +62,7 @@ class DataGridTest : public QObject {
 
 private slots:
     void initTestCase() { InitRegionalFormats(); }
-    void init() { app().ClearShownBoxes(); }
+    void init() { App().ClearShownBoxes(); }
 
     // A value typed in a cell goes into the row once the editor closes, and
     // the row reaches the change cache when the cursor leaves it, whatever
@@ -98,36 +95,36 @@ private slots:
         QFETCH(int, recNo);
         QFETCH(QString, stored);
 
-        GridWindow w(threeRows());
+        GridWindow w(ThreeRows());
         w.data()->setRecNo(2);
         w.grid->setSelectedIndex(column);
-        type(typed);
+        Type(typed);
         QVERIFY(w.grid->EditorMode());
         QCOMPARE(w.grid->InplaceEditor()->text(), typed);
         QCOMPARE(w.data()->State(), TDataSetState::dsEdit);
         QCOMPARE(w.data()->ChangeCount(), 0);
 
         if (leave == "Down")
-            press(Qt::Key_Down);
+            Press(Qt::Key_Down);
         else if (leave == "Up")
-            press(Qt::Key_Up);
+            Press(Qt::Key_Up);
         else if (leave == "PageDown")
-            press(Qt::Key_PageDown);
+            Press(Qt::Key_PageDown);
         else if (leave == "PageUp")
-            press(Qt::Key_PageUp);
+            Press(Qt::Key_PageUp);
         else if (leave == "CtrlHome")
-            press(Qt::Key_Home, Qt::ControlModifier);
+            Press(Qt::Key_Home, Qt::ControlModifier);
         else if (leave == "CtrlEnd")
-            press(Qt::Key_End, Qt::ControlModifier);
+            Press(Qt::Key_End, Qt::ControlModifier);
         else if (leave == "click")
             w.clickCell(0, Factor);
         else if (leave == "indicator")
             QTest::mouseClick(w.grid->verticalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
                               QPoint(5, w.grid->verticalHeader()->sectionViewportPosition(2) + 5));
         else if (leave == "Tab")
-            press(Qt::Key_Tab);
+            Press(Qt::Key_Tab);
         else if (leave == "Enter")
-            press(Qt::Key_Return);
+            Press(Qt::Key_Return);
 
         QVERIFY(!w.grid->EditorMode());
         QCOMPARE(w.data()->State(), TDataSetState::dsBrowse);
@@ -135,7 +132,7 @@ private slots:
         QCOMPARE(w.data()->ChangeCount(), 1);
         QCOMPARE(w.currentCell().x(), recNo - 1);
         QCOMPARE(VariantDebugText(w.data()->viewValue(1, w.data()->Fields(column + 1)->Index())), stored);
-        QVERIFY(app().ShownBoxes().isEmpty());
+        QVERIFY(App().ShownBoxes().isEmpty());
 
         // What the cache holds is what the table gets.
         w.data()->ApplyUpdates(0);
@@ -147,35 +144,35 @@ private slots:
     // other changes; an unchanged row leaves nothing in the cache.
     void escUndoesTheCell()
     {
-        GridWindow w(threeRows());
+        GridWindow w(ThreeRows());
         w.data()->setRecNo(2);
         w.grid->setSelectedIndex(Porc);
-        type("77");
-        press(Qt::Key_Escape);
+        Type("77");
+        Press(Qt::Key_Escape);
         QVERIFY(!w.grid->EditorMode());
-        QCOMPARE(valueText(w.path->porc), QStringLiteral("5.0000"));
+        QCOMPARE(ValueText(w.path->porc), QStringLiteral("5.0000"));
         QCOMPARE(w.data()->State(), TDataSetState::dsEdit);
         QVERIFY(!w.data()->Modified());
-        press(Qt::Key_Down);
+        Press(Qt::Key_Down);
         QCOMPARE(w.data()->ChangeCount(), 0);
 
         // Porc written with Enter, Factor typed and undone: Porc stays.
-        press(Qt::Key_Up);
+        Press(Qt::Key_Up);
         w.grid->setSelectedIndex(Porc);
-        type("77");
-        press(Qt::Key_Return);
+        Type("77");
+        Press(Qt::Key_Return);
         QCOMPARE(w.grid->SelectedIndex(), int(Factor));
-        type("9");
-        press(Qt::Key_Escape);
-        QCOMPARE(valueText(w.path->porc), QStringLiteral("77.0000"));
-        QCOMPARE(valueText(w.path->factor), QStringLiteral("0.8000"));
+        Type("9");
+        Press(Qt::Key_Escape);
+        QCOMPARE(ValueText(w.path->porc), QStringLiteral("77.0000"));
+        QCOMPARE(ValueText(w.path->factor), QStringLiteral("0.8000"));
         QVERIFY(w.data()->Modified());
 
         // Esc without an editor cancels what the row holds.
-        press(Qt::Key_Escape);
+        Press(Qt::Key_Escape);
         QCOMPARE(w.data()->State(), TDataSetState::dsBrowse);
-        QCOMPARE(valueText(w.path->porc), QStringLiteral("5.0000"));
-        press(Qt::Key_Down);
+        QCOMPARE(ValueText(w.path->porc), QStringLiteral("5.0000"));
+        Press(Qt::Key_Down);
         QCOMPARE(w.data()->ChangeCount(), 0);
     }
 
@@ -206,10 +203,10 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, stored);
 
-        GridWindow w(threeRows());
+        GridWindow w(ThreeRows());
         w.data()->setRecNo(2);
         w.grid->setSelectedIndex(column);
-        type(typed);
+        Type(typed);
         QLineEdit *editor = w.grid->InplaceEditor();
         QVERIFY(editor);
         QCOMPARE(editor->text(), shown);
@@ -228,7 +225,7 @@ private slots:
 
         // Enter writes the cell and goes to the next one (from the last
         // column, to the next row, which posts this one).
-        press(Qt::Key_Return);
+        Press(Qt::Key_Return);
         QVERIFY(!w.grid->EditorMode());
         const int fieldIndex = w.data()->Fields(column + 1)->Index();
         const Variant value = w.data()->viewValue(1, fieldIndex);
@@ -239,7 +236,7 @@ private slots:
             QCOMPARE(w.data()->State(), TDataSetState::dsEdit);
             QCOMPARE(w.data()->ChangeCount(), 0);
         }
-        press(Qt::Key_Home, Qt::ControlModifier);
+        Press(Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(w.data()->ChangeCount(), 1);
         QCOMPARE(VariantDebugText(w.data()->viewValue(1, fieldIndex)), stored);
     }
@@ -269,27 +266,27 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, message);
 
-        GridWindow w(threeRows());
+        GridWindow w(ThreeRows());
         w.data()->setRecNo(2);
         w.grid->setSelectedIndex(column);
-        const QString before = valueText(w.data()->Fields(column + 1));
-        type(typed);
+        const QString before = ValueText(w.data()->Fields(column + 1));
+        Type(typed);
         ModalBoxAnswerer answerer;
-        press(key);
+        Press(key);
         QCOMPARE(answerer.Boxes().size(), 1);
         QCOMPARE(answerer.Boxes().at(0).text, message);
         w.waitActive();
-        QCOMPARE(focused(), static_cast<QWidget *>(w.grid->InplaceEditor()));
+        QCOMPARE(Focused(), static_cast<QWidget *>(w.grid->InplaceEditor()));
         QVERIFY(w.grid->EditorMode());
         QCOMPARE(w.grid->InplaceEditor()->text(), typed);
-        QCOMPARE(valueText(w.data()->Fields(column + 1)), before);
+        QCOMPARE(ValueText(w.data()->Fields(column + 1)), before);
         QCOMPARE(w.data()->RecNo(), 2);
         QCOMPARE(w.grid->SelectedIndex(), column);
 
         // The grid goes on: Esc undoes the cell and the row can be left.
-        press(Qt::Key_Escape);
+        Press(Qt::Key_Escape);
         QVERIFY(!w.grid->EditorMode());
-        press(Qt::Key_Down);
+        Press(Qt::Key_Down);
         QCOMPARE(w.data()->RecNo(), 3);
         QCOMPARE(w.data()->ChangeCount(), 0);
     }
@@ -298,12 +295,12 @@ private slots:
     // unchanged changes nothing. The date editor drops a calendar down.
     void editorWithoutTyping()
     {
-        GridWindow w(threeRows());
+        GridWindow w(ThreeRows());
         w.data()->setRecNo(2);
-        press(Qt::Key_F2);
+        Press(Qt::Key_F2);
         QVERIFY(w.grid->EditorMode());
         QCOMPARE(w.grid->InplaceEditor()->text(), ShortDateText(kDay));
-        press(Qt::Key_Return);
+        Press(Qt::Key_Return);
         QVERIFY(!w.data()->Modified());
         QCOMPARE(w.grid->SelectedIndex(), int(FecFin));
 
@@ -314,7 +311,7 @@ private slots:
         // Alt+Down drops the calendar; a day picked with the keyboard is written.
         auto *dateEditor = qobject_cast<DateCellEditor *>(w.grid->InplaceEditor());
         QVERIFY(dateEditor);
-        press(Qt::Key_Down, Qt::AltModifier);
+        Press(Qt::Key_Down, Qt::AltModifier);
         QCalendarWidget *calendar = dateEditor->calendar();
         QVERIFY(calendar);
         QCOMPARE(calendar->selectedDate(), kEnd);
@@ -322,8 +319,8 @@ private slots:
         QTest::keyClick(calendar->focusWidget() ? calendar->focusWidget() : calendar, Qt::Key_Return);
         QVERIFY(!dateEditor->calendar());
         QCOMPARE(dateEditor->text(), ShortDateText(kEnd.addDays(-1)));
-        QCOMPARE(focused(), static_cast<QWidget *>(dateEditor));
-        press(Qt::Key_Return);
+        QCOMPARE(Focused(), static_cast<QWidget *>(dateEditor));
+        Press(Qt::Key_Return);
         QCOMPARE(w.path->fecFin->AsDate(), kEnd.addDays(-1));
     }
 
@@ -332,11 +329,11 @@ private slots:
     // changed new row is posted.
     void insertAndAppend()
     {
-        GridWindow w(threeRows());
+        GridWindow w(ThreeRows());
         w.giveNewRowsAnId();
         auto *model = qobject_cast<GridModel *>(w.grid->model());
         w.data()->setRecNo(2);
-        press(Qt::Key_Insert);
+        Press(Qt::Key_Insert);
         QCOMPARE(w.data()->State(), TDataSetState::dsInsert);
         QCOMPARE(w.data()->RecordCount(), 4);
         QCOMPARE(w.data()->RecNo(), 2);
@@ -348,39 +345,39 @@ private slots:
 
         // AJCI_ID set by the dataset's AfterInsert counts as a change: the
         // row is posted when left.
-        press(Qt::Key_Up);
+        Press(Qt::Key_Up);
         QCOMPARE(w.data()->State(), TDataSetState::dsBrowse);
         QCOMPARE(w.data()->RecordCount(), 4);
         QCOMPARE(w.data()->ChangeCount(), 1);
 
         // Without the hook, a new row that was not typed in is dropped.
         w.data()->AfterInsert = nullptr;
-        press(Qt::Key_End, Qt::ControlModifier);
+        Press(Qt::Key_End, Qt::ControlModifier);
         const int rows = w.data()->RecordCount();
-        press(Qt::Key_Down);
+        Press(Qt::Key_Down);
         QCOMPARE(w.data()->State(), TDataSetState::dsInsert);
         QCOMPARE(w.data()->RecordCount(), rows + 1);
         QCOMPARE(w.data()->RecNo(), rows + 1);
         QCOMPARE(w.currentCell().x(), rows);
-        press(Qt::Key_Down);
+        Press(Qt::Key_Down);
         QCOMPARE(w.data()->State(), TDataSetState::dsBrowse);
         QCOMPARE(w.data()->RecordCount(), rows);
         QCOMPARE(w.data()->RecNo(), rows);
         QCOMPARE(model->rowCount(), rows);
 
-        press(Qt::Key_Down);
-        press(Qt::Key_Up);
+        Press(Qt::Key_Down);
+        Press(Qt::Key_Up);
         QCOMPARE(w.data()->State(), TDataSetState::dsBrowse);
         QCOMPARE(w.data()->RecordCount(), rows);
         QCOMPARE(w.data()->RecNo(), rows - 1);
 
         // A typed new row is posted by Down, which then appends the next one.
         w.giveNewRowsAnId();
-        press(Qt::Key_End, Qt::ControlModifier);
-        press(Qt::Key_Down);
+        Press(Qt::Key_End, Qt::ControlModifier);
+        Press(Qt::Key_Down);
         w.grid->setSelectedIndex(Porc);
-        type("19");
-        press(Qt::Key_Down);
+        Type("19");
+        Press(Qt::Key_Down);
         QCOMPARE(w.data()->RecordCount(), rows + 2);
         QCOMPARE(w.data()->State(), TDataSetState::dsInsert);
         QCOMPARE(model->displayText(rows, Porc), QStringLiteral("19"));
@@ -403,11 +400,11 @@ private slots:
         QFETCH(int, rows);
         QFETCH(int, changes);
 
-        GridWindow w(threeRows());
+        GridWindow w(ThreeRows());
         w.data()->setRecNo(2);
         ModalBoxAnswerer answerer;
         answerer.SetAnswers({answer});
-        press(Qt::Key_Delete, Qt::ControlModifier);
+        Press(Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(answerer.Boxes().size(), 1);
         QCOMPARE(answerer.Boxes().at(0).caption, QStringLiteral("Confirm"));
         QCOMPARE(answerer.Boxes().at(0).text, QStringLiteral("Delete record?"));
@@ -417,7 +414,7 @@ private slots:
         QCOMPARE(w.grid->model()->rowCount(), rows);
         QCOMPARE(w.currentCell().x(), w.data()->RecNo() - 1);
         w.waitActive();
-        QCOMPARE(focused(), static_cast<QWidget *>(w.grid));
+        QCOMPARE(Focused(), static_cast<QWidget *>(w.grid));
     }
 
     // A post that the dataset refuses, however the row is left: the hook's
@@ -440,7 +437,7 @@ private slots:
         QFETCH(bool, hooked);
         QFETCH(QString, leave);
 
-        GridWindow w(threeRows());
+        GridWindow w(ThreeRows());
         if (hooked) {
             w.data()->OnPostError = [](TClientDataSet *, EDatabaseError &e, TDataAction &action) {
                 ErrorBox(e.Message());
@@ -448,25 +445,25 @@ private slots:
             };
         }
         w.data()->setRecNo(2);
-        press(Qt::Key_Insert);
+        Press(Qt::Key_Insert);
         w.grid->setSelectedIndex(leave == "Tab" ? PrefNo : Porc);
-        type("7");
+        Type("7");
 
         ModalBoxAnswerer answerer;
         if (leave == "Down")
-            press(Qt::Key_Down);
+            Press(Qt::Key_Down);
         else if (leave == "Up")
-            press(Qt::Key_Up);
+            Press(Qt::Key_Up);
         else if (leave == "click")
             w.clickCell(3, FecIni);
         else if (leave == "Tab")
-            press(Qt::Key_Tab);
+            Press(Qt::Key_Tab);
         else if (leave == "Insert")
-            press(Qt::Key_Insert);
+            Press(Qt::Key_Insert);
 
         QCOMPARE(answerer.Boxes().size(), 1);
-        QCOMPARE(app().ShownBoxes().size(), 1);
-        QCOMPARE(app().ShownBoxes().at(0).kind, hooked ? BoxKind::Error : BoxKind::Exception);
+        QCOMPARE(App().ShownBoxes().size(), 1);
+        QCOMPARE(App().ShownBoxes().at(0).kind, hooked ? BoxKind::Error : BoxKind::Exception);
         QCOMPARE(answerer.Boxes().at(0).text, hooked ? QStringLiteral("Field 'AJCI_ID' must have a value")
                                                      : QStringLiteral("Field 'AJCI_ID' must have a value."));
         QCOMPARE(w.data()->State(), TDataSetState::dsInsert);
@@ -477,13 +474,13 @@ private slots:
         QCOMPARE(w.currentCell().x(), 1);
         QCOMPARE(w.data()->Fields(w.grid->SelectedIndex() + 1)->AsString(), QStringLiteral("7"));
         w.waitActive();
-        QCOMPARE(focused(), static_cast<QWidget *>(w.grid));
+        QCOMPARE(Focused(), static_cast<QWidget *>(w.grid));
 
         // Still usable: another cell takes a value, Esc cancels the row.
         w.grid->setSelectedIndex(Factor);
-        type("2");
-        press(Qt::Key_Escape);
-        press(Qt::Key_Escape);
+        Type("2");
+        Press(Qt::Key_Escape);
+        Press(Qt::Key_Escape);
         QCOMPARE(w.data()->State(), TDataSetState::dsBrowse);
         QCOMPARE(w.data()->RecordCount(), 3);
         QCOMPARE(w.currentCell().x(), w.data()->RecNo() - 1);
@@ -512,13 +509,13 @@ private slots:
         QFETCH(bool, typeFirst);
         QFETCH(bool, cancelled);
 
-        GridWindow w(threeRows());
-        press(Qt::Key_End, Qt::ControlModifier);
-        press(Qt::Key_Down);
+        GridWindow w(ThreeRows());
+        Press(Qt::Key_End, Qt::ControlModifier);
+        Press(Qt::Key_Down);
         QCOMPARE(w.data()->State(), TDataSetState::dsInsert);
         if (typeFirst) {
             w.grid->setSelectedIndex(PrefNo);
-            type("QQ");
+            Type("QQ");
         }
         if (how == "Tab")
             w.grid->setSelectedIndex(PrefNo);
@@ -529,7 +526,7 @@ private slots:
         else if (how == "program")
             w.before->setFocus();
         else if (how == "Tab")
-            press(Qt::Key_Tab);
+            Press(Qt::Key_Tab);
         else if (how == "box")
             ShowMessage(QStringLiteral("Aviso"));
 
@@ -588,29 +585,29 @@ private slots:
         QFETCH(QPoint, end);
         QFETCH(QString, focus);
 
-        GridWindow w(threeRows());
+        GridWindow w(ThreeRows());
         w.data()->setRecNo(start.x() + 1);
         w.grid->setSelectedIndex(start.y());
-        press(key, Qt::KeyboardModifiers(modifiers));
+        Press(key, Qt::KeyboardModifiers(modifiers));
         QCOMPARE(w.currentCell(), end);
         QCOMPARE(w.data()->RecNo(), end.x() + 1);
-        QCOMPARE(focused()->objectName(), focus == "grid" ? QStringLiteral("DBGridEh2") : focus);
+        QCOMPARE(Focused()->objectName(), focus == "grid" ? QStringLiteral("DBGridEh2") : focus);
         QCOMPARE(w.data()->ChangeCount(), 0);
     }
 
     // Tab in the editor writes the cell and goes on.
     void tabInTheEditorWrites()
     {
-        GridWindow w(threeRows());
+        GridWindow w(ThreeRows());
         w.grid->setSelectedIndex(Porc);
-        type("7");
-        press(Qt::Key_Tab);
+        Type("7");
+        Press(Qt::Key_Tab);
         QCOMPARE(w.grid->SelectedIndex(), int(Factor));
-        QCOMPARE(valueText(w.path->porc), QStringLiteral("7.0000"));
-        type("2");
-        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(ValueText(w.path->porc), QStringLiteral("7.0000"));
+        Type("2");
+        Press(Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(w.grid->SelectedIndex(), int(Porc));
-        QCOMPARE(valueText(w.path->factor), QStringLiteral("2.0000"));
+        QCOMPARE(ValueText(w.path->factor), QStringLiteral("2.0000"));
         QCOMPARE(w.data()->RecNo(), 1);
     }
 
@@ -619,7 +616,7 @@ private slots:
     // titles, and moving between cells follows the order shown.
     void columnsTitlesWidthsResizeAndMove()
     {
-        GridWindow w(threeRows());
+        GridWindow w(ThreeRows());
         const QStringList titles{"F.Desde", "F.Hasta", "Porc", "Factor", "Pref.N/A"};
         const QList<int> widths{75, 75, 40, 50, 40};
         QHeaderView *header = w.grid->horizontalHeader();
@@ -634,22 +631,22 @@ private slots:
         // Resize: drag the right edge of "F.Desde" 20 pixels to the right.
         const int edge = header->sectionViewportPosition(FecIni) + header->sectionSize(FecIni) - 1;
         const int middle = header->height() / 2;
-        drag(header->viewport(), QPoint(edge, middle), QPoint(edge + 20, middle));
+        Drag(header->viewport(), QPoint(edge, middle), QPoint(edge + 20, middle));
         QCOMPARE(header->sectionSize(FecIni), 95);
 
         // Move: drag "Factor" onto the place of "F.Desde".
         const int factorX = header->sectionViewportPosition(Factor) + header->sectionSize(Factor) / 2;
-        drag(header->viewport(), QPoint(factorX, middle), QPoint(header->sectionViewportPosition(FecIni) + 5, middle));
+        Drag(header->viewport(), QPoint(factorX, middle), QPoint(header->sectionViewportPosition(FecIni) + 5, middle));
         QCOMPARE(header->visualIndex(Factor), 0);
         QCOMPARE(header->visualIndex(FecIni), 1);
 
-        press(Qt::Key_Home);
+        Press(Qt::Key_Home);
         QCOMPARE(w.grid->SelectedIndex(), int(Factor));
-        press(Qt::Key_Tab);
+        Press(Qt::Key_Tab);
         QCOMPARE(w.grid->SelectedIndex(), int(FecIni));
-        press(Qt::Key_End);
+        Press(Qt::Key_End);
         QCOMPARE(w.grid->SelectedIndex(), int(PrefNo));
-        press(Qt::Key_Left);
+        Press(Qt::Key_Left);
         QCOMPARE(w.grid->SelectedIndex(), int(Porc));
     }
 
@@ -657,7 +654,7 @@ private slots:
     // values, deletions, closing and opening.
     void followsTheDataSet()
     {
-        GridWindow w(threeRows());
+        GridWindow w(ThreeRows());
         auto *model = qobject_cast<GridModel *>(w.grid->model());
         w.data()->Last();
         QCOMPARE(w.currentCell().x(), 2);
@@ -680,11 +677,11 @@ private slots:
         QCOMPARE(model->rowCount(), 0);
         QVERIFY(!w.grid->currentIndex().isValid());
         // Keys on a closed dataset do nothing.
-        type("1");
-        press(Qt::Key_Down);
-        press(Qt::Key_Insert);
+        Type("1");
+        Press(Qt::Key_Down);
+        Press(Qt::Key_Insert);
         QVERIFY(!w.grid->EditorMode());
-        QVERIFY(app().ShownBoxes().isEmpty());
+        QVERIFY(App().ShownBoxes().isEmpty());
 
         w.data()->Open();
         QCOMPARE(model->rowCount(), 3);
@@ -693,7 +690,7 @@ private slots:
         // An empty view: typing inserts the first row.
         GridWindow empty;
         QCOMPARE(empty.grid->model()->rowCount(), 0);
-        type("X");
+        Type("X");
         QCOMPARE(empty.data()->State(), TDataSetState::dsInsert);
         QCOMPARE(empty.grid->model()->rowCount(), 1);
         QVERIFY(empty.grid->EditorMode());
@@ -704,7 +701,7 @@ private slots:
     // editor acts on it, and the grid still acts on it afterwards.
     void keyPreviewSeesEveryKey()
     {
-        GridWindow w(threeRows());
+        GridWindow w(ThreeRows());
         KeyPreview preview(&w.window);
         QList<int> seen;
         QList<bool> editorOpenWhenSeen;
@@ -713,13 +710,13 @@ private slots:
             editorOpenWhenSeen.append(w.grid->EditorMode());
         };
         w.grid->setSelectedIndex(Porc);
-        type("5");
-        type("6");
-        press(Qt::Key_F5);
-        press(Qt::Key_Escape);
-        press(Qt::Key_F2);
-        press(Qt::Key_Tab);
-        press(Qt::Key_Down);
+        Type("5");
+        Type("6");
+        Press(Qt::Key_F5);
+        Press(Qt::Key_Escape);
+        Press(Qt::Key_F2);
+        Press(Qt::Key_Tab);
+        Press(Qt::Key_Down);
         QCOMPARE(seen, QList<int>({'5', '6', vk::F5, vk::Escape, vk::F2, vk::Tab, vk::Down}));
         QCOMPARE(editorOpenWhenSeen, QList<bool>({false, true, true, true, false, true, false}));
         QCOMPARE(w.grid->SelectedIndex(), int(Factor)); // Tab from the editor opened by F2
@@ -730,24 +727,24 @@ private slots:
     // With AutoEdit off or without dgEditing, typing edits nothing.
     void editingNeedsAutoEditAndOption()
     {
-        GridWindow w(threeRows());
+        GridWindow w(ThreeRows());
         w.grid->setSelectedIndex(PrefNo);
         w.source->AutoEdit = false;
-        type("A");
+        Type("A");
         QVERIFY(!w.grid->EditorMode());
         QCOMPARE(w.data()->State(), TDataSetState::dsBrowse);
 
         w.data()->Edit(); // a row already being edited takes typing
-        type("A");
+        Type("A");
         QVERIFY(w.grid->EditorMode());
-        press(Qt::Key_Escape);
-        press(Qt::Key_Escape);
+        Press(Qt::Key_Escape);
+        Press(Qt::Key_Escape);
 
         w.source->AutoEdit = true;
         w.grid->setOptions(w.grid->Options() & ~TGridOptions(dgEditing));
-        type("A");
-        press(Qt::Key_F2);
-        press(Qt::Key_Insert);
+        Type("A");
+        Press(Qt::Key_F2);
+        Press(Qt::Key_Insert);
         QVERIFY(!w.grid->EditorMode());
         QCOMPARE(w.data()->State(), TDataSetState::dsBrowse);
         QCOMPARE(w.data()->RecordCount(), 3);

@@ -22,7 +22,7 @@ const QDate kEnd(2026, 12, 31);
 
 const QList<TNavigateBtn> kShown{nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbCancel};
 
-QStringList rows(int count)
+QStringList Rows(int count)
 {
     QStringList list;
     for (int i = 1; i <= count; ++i)
@@ -31,7 +31,7 @@ QStringList rows(int count)
 }
 
 // The enabled state of the shown buttons, first to cancel, as "1" and "0".
-QString enabledButtons(const TDBNavigator *navigator)
+QString EnabledButtons(const TDBNavigator *navigator)
 {
     QString states;
     for (const TNavigateBtn button : kShown)
@@ -39,15 +39,12 @@ QString enabledButtons(const TDBNavigator *navigator)
     return states;
 }
 
-void click(TDBNavigator *navigator, TNavigateBtn button)
+void Click(TDBNavigator *navigator, TNavigateBtn button)
 {
     QTest::mouseClick(navigator->Button(button), Qt::LeftButton);
 }
 
-TApplication &app()
-{
-    return *TApplication::Instance();
-}
+TApplication &App() { return *TApplication::Instance(); }
 
 } // namespace
 
@@ -55,13 +52,13 @@ class NavigatorTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { app().ClearShownBoxes(); }
+    void init() { App().ClearShownBoxes(); }
 
     // Ten buttons owned by the navigator, the seven asked for shown in their
     // order across its whole width, raised, without hints, never focused.
     void buttons()
     {
-        GridWindow w(rows(3));
+        GridWindow w(Rows(3));
         TDBNavigator *navigator = w.navigator;
         QCOMPARE(navigator->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly).size(), 10);
         QVERIFY(!navigator->Button(nbEdit)->isVisible());
@@ -112,7 +109,7 @@ private slots:
         QFETCH(QString, situation);
         QFETCH(QString, enabled);
 
-        GridWindow w(rows(rowCount));
+        GridWindow w(Rows(rowCount));
         TClientDataSet *ds = w.data();
         if (situation == "middle") {
             ds->setRecNo(2);
@@ -129,7 +126,7 @@ private slots:
         } else if (situation == "closed") {
             ds->Close();
         }
-        QCOMPARE(enabledButtons(w.navigator), enabled);
+        QCOMPARE(EnabledButtons(w.navigator), enabled);
     }
 
     // What each button does.
@@ -156,9 +153,9 @@ private slots:
         QFETCH(int, rowCount);
         QFETCH(bool, inserting);
 
-        GridWindow w(rows(4));
+        GridWindow w(Rows(4));
         w.data()->setRecNo(startRecNo);
-        click(w.navigator, TNavigateBtn(button));
+        Click(w.navigator, TNavigateBtn(button));
         QCOMPARE(w.data()->RecNo(), recNo);
         QCOMPARE(w.data()->RecordCount(), rowCount);
         QCOMPARE(w.data()->State(), inserting ? TDataSetState::dsInsert : TDataSetState::dsBrowse);
@@ -167,7 +164,7 @@ private slots:
         // Cancel drops what the row holds.
         w.data()->Edit();
         w.path->prefNo->setAsString(QStringLiteral("XX"));
-        click(w.navigator, nbCancel);
+        Click(w.navigator, nbCancel);
         QCOMPARE(w.data()->State(), TDataSetState::dsBrowse);
         QCOMPARE(w.data()->RecordCount(), 4);
         QCOMPARE(w.data()->ChangeCount(), 0);
@@ -189,11 +186,11 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(int, rowCount);
 
-        GridWindow w(rows(3));
+        GridWindow w(Rows(3));
         w.data()->setRecNo(2);
         ModalBoxAnswerer answerer;
         answerer.SetAnswers({answer});
-        click(w.navigator, nbDelete);
+        Click(w.navigator, nbDelete);
         QCOMPARE(answerer.Boxes().size(), 1);
         QCOMPARE(answerer.Boxes().at(0).text, QStringLiteral("Delete record?"));
         QCOMPARE(answerer.Boxes().at(0).buttons, QStringList({"OK", "Cancel"}));
@@ -206,36 +203,36 @@ private slots:
     // stop on the way from the grid to the next control.
     void neverTakesTheFocus()
     {
-        GridWindow w(rows(3));
+        GridWindow w(Rows(3));
         w.before->setFocus();
-        click(w.navigator, nbNext);
+        Click(w.navigator, nbNext);
         QCOMPARE(w.data()->RecNo(), 2);
-        QCOMPARE(focused(), static_cast<QWidget *>(w.before));
+        QCOMPARE(Focused(), static_cast<QWidget *>(w.before));
 
         w.grid->setFocus();
         w.data()->Last();
         w.grid->setSelectedIndex(4);
-        press(Qt::Key_Tab);
-        QCOMPARE(focused(), static_cast<QWidget *>(w.after));
+        Press(Qt::Key_Tab);
+        QCOMPARE(Focused(), static_cast<QWidget *>(w.after));
     }
 
     // A value typed in the grid goes into the row before the navigator moves
     // off it, and the row is posted.
     void editorWrittenBeforeMoving()
     {
-        GridWindow w(rows(3));
+        GridWindow w(Rows(3));
         w.grid->setSelectedIndex(2);
-        type("42");
+        Type("42");
         QVERIFY(w.grid->EditorMode());
-        click(w.navigator, nbNext);
+        Click(w.navigator, nbNext);
         QVERIFY(!w.grid->EditorMode());
         QCOMPARE(w.data()->RecNo(), 2);
         QCOMPARE(w.data()->ChangeCount(), 1);
         QCOMPARE(VariantDebugText(w.data()->viewValue(0, w.path->porc->Index())), QStringLiteral("42.0000"));
 
         // Cancel drops the editor with the row's changes.
-        type("9");
-        click(w.navigator, nbCancel);
+        Type("9");
+        Click(w.navigator, nbCancel);
         QVERIFY(!w.grid->EditorMode());
         QCOMPARE(w.data()->State(), TDataSetState::dsBrowse);
         QCOMPARE(w.data()->ChangeCount(), 1);
@@ -261,13 +258,13 @@ private slots:
         QFETCH(int, button);
         QFETCH(int, recNo);
         QFETCH(int, editedRow);
-        GridWindow w(rows(3));
+        GridWindow w(Rows(3));
         w.navigator->setVisibleButtons(kAllNavigateButtons);
         w.data()->Next();
         w.grid->setSelectedIndex(2);
-        type("42");
+        Type("42");
         QVERIFY(w.grid->EditorMode());
-        click(w.navigator, static_cast<TNavigateBtn>(button));
+        Click(w.navigator, static_cast<TNavigateBtn>(button));
         QVERIFY(!w.grid->EditorMode());
         QCOMPARE(w.data()->RecNo(), recNo);
         QCOMPARE(w.data()->ChangeCount(), 1);
@@ -287,29 +284,29 @@ private slots:
     {
         QFETCH(bool, hooked);
 
-        GridWindow w(rows(3));
+        GridWindow w(Rows(3));
         if (hooked) {
             w.data()->OnPostError = [](TClientDataSet *, EDatabaseError &e, TDataAction &action) {
                 ErrorBox(e.Message());
                 action = daAbort;
             };
         }
-        click(w.navigator, nbInsert);
+        Click(w.navigator, nbInsert);
         QCOMPARE(w.data()->State(), TDataSetState::dsInsert);
         w.grid->setSelectedIndex(4);
-        type("NEW");
+        Type("NEW");
 
         ModalBoxAnswerer answerer;
-        click(w.navigator, nbLast);
+        Click(w.navigator, nbLast);
         QCOMPARE(answerer.Boxes().size(), 1);
-        QCOMPARE(app().ShownBoxes().size(), 1);
-        QCOMPARE(app().ShownBoxes().at(0).kind, hooked ? BoxKind::Error : BoxKind::Exception);
+        QCOMPARE(App().ShownBoxes().size(), 1);
+        QCOMPARE(App().ShownBoxes().at(0).kind, hooked ? BoxKind::Error : BoxKind::Exception);
         QCOMPARE(w.data()->State(), TDataSetState::dsInsert);
         QCOMPARE(w.data()->RecNo(), 1);
         QCOMPARE(w.path->prefNo->AsString(), QStringLiteral("NEW"));
-        QCOMPARE(enabledButtons(w.navigator), QStringLiteral("0011111"));
+        QCOMPARE(EnabledButtons(w.navigator), QStringLiteral("0011111"));
 
-        click(w.navigator, nbCancel);
+        Click(w.navigator, nbCancel);
         QCOMPARE(w.data()->State(), TDataSetState::dsBrowse);
         QCOMPARE(w.data()->RecordCount(), 3);
         QCOMPARE(answerer.Boxes().size(), 1);

@@ -21,13 +21,13 @@ namespace {
 constexpr int kRows = 10000;
 constexpr int kPorc = 2;
 
-int visibleRows(const TDBGridEh *grid)
+int VisibleRows(const TDBGridEh *grid)
 {
     return grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize() + 1;
 }
 
 // The rows read by painting the grid once more.
-QList<int> rowsReadByPainting(TDBGridEh *grid)
+QList<int> RowsReadByPainting(TDBGridEh *grid)
 {
     grid->ClearRowsRead();
     grid->viewport()->repaint();
@@ -36,7 +36,7 @@ QList<int> rowsReadByPainting(TDBGridEh *grid)
     return rows;
 }
 
-bool currentRowInSight(const TDBGridEh *grid)
+bool CurrentRowInSight(const TDBGridEh *grid)
 {
     return grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex()));
 }
@@ -58,68 +58,68 @@ private slots:
         w.data()->PacketRecords = 1000;
         w.data()->Open();
         auto *model = qobject_cast<GridModel *>(w.grid->model());
-        const int shown = visibleRows(w.grid);
+        const int shown = VisibleRows(w.grid);
         QVERIFY(shown > 3 && shown < 30);
 
         // Opening shows the first rows and reads no more than them.
         QCOMPARE(w.data()->RecordCount(), 1000);
         QCOMPARE(model->rowCount(), 1000);
-        QList<int> read = rowsReadByPainting(w.grid);
+        QList<int> read = RowsReadByPainting(w.grid);
         QVERIFY(!read.isEmpty());
         QCOMPARE(read.first(), 0);
         QVERIFY2(read.last() < shown, qPrintable(QString::number(read.last())));
         QCOMPARE(model->displayText(0, kPorc), QStringLiteral("1"));
 
         // Page Down moves a page at a time and scrolls along.
-        press(Qt::Key_PageDown);
+        Press(Qt::Key_PageDown);
         const int page = w.data()->RecNo() - 1;
         QVERIFY(page >= 1 && page < shown);
-        QVERIFY(currentRowInSight(w.grid));
+        QVERIFY(CurrentRowInSight(w.grid));
 
         // Down past the rows held fetches the next packet.
         w.data()->setRecNo(998);
         for (int i = 0; i < 5; ++i)
-            press(Qt::Key_Down);
+            Press(Qt::Key_Down);
         QCOMPARE(w.data()->RecNo(), 1003);
         QCOMPARE(w.data()->RecordCount(), 2000);
         QCOMPARE(model->rowCount(), 2000);
         QCOMPARE(w.currentCell(), QPoint(1002, 0));
-        QVERIFY(currentRowInSight(w.grid));
-        read = rowsReadByPainting(w.grid);
+        QVERIFY(CurrentRowInSight(w.grid));
+        read = RowsReadByPainting(w.grid);
         QVERIFY(read.first() > 1002 - shown && read.last() < 1002 + shown);
         QCOMPARE(model->displayText(1002, kPorc), QStringLiteral("1003"));
 
         // Ctrl+End goes to the last row: every row is fetched, only the last
         // ones are read.
-        press(Qt::Key_End, Qt::ControlModifier);
+        Press(Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(w.data()->RecNo(), kRows);
         QCOMPARE(w.data()->RecordCount(), kRows);
         QCOMPARE(model->rowCount(), kRows);
-        QVERIFY(currentRowInSight(w.grid));
+        QVERIFY(CurrentRowInSight(w.grid));
         QVERIFY(w.grid->verticalScrollBar()->value() > kRows - 2 * shown);
-        read = rowsReadByPainting(w.grid);
+        read = RowsReadByPainting(w.grid);
         QVERIFY(read.first() > kRows - 1 - shown);
         QCOMPARE(read.last(), kRows - 1);
 
         // Moving back, by keys and by a click.
-        press(Qt::Key_PageUp);
+        Press(Qt::Key_PageUp);
         QCOMPARE(w.data()->RecNo(), kRows - page);
-        QVERIFY(currentRowInSight(w.grid));
+        QVERIFY(CurrentRowInSight(w.grid));
         const int top = w.grid->rowAt(0);
         w.clickCell(top, kPorc);
         QCOMPARE(w.data()->RecNo(), top + 1);
         QCOMPARE(w.grid->SelectedIndex(), kPorc);
 
         // A change far down is posted like any other.
-        type("7");
-        press(Qt::Key_Up);
+        Type("7");
+        Press(Qt::Key_Up);
         QCOMPARE(w.data()->ChangeCount(), 1);
         QCOMPARE(model->displayText(top, kPorc), QStringLiteral("7"));
 
-        press(Qt::Key_Home, Qt::ControlModifier);
+        Press(Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(w.data()->RecNo(), 1);
         QCOMPARE(w.grid->verticalScrollBar()->value(), 0);
-        read = rowsReadByPainting(w.grid);
+        read = RowsReadByPainting(w.grid);
         QVERIFY(read.last() < shown);
     }
 };

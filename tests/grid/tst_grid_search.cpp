@@ -23,17 +23,14 @@ const QDate kEnd(2026, 12, 31);
 constexpr int kPrefNo = 4;
 
 // Prefixes AB12, AC, BX, none, ab99, in this order.
-QStringList prefixRows()
+QStringList PrefixRows()
 {
     return {AdjustmentRow(1, kDay, kEnd, "0", "0.8", "AB12"), AdjustmentRow(2, kDay, kEnd, "5", "0.8", "AC"),
             AdjustmentRow(3, kDay, kEnd.addDays(-1), "16.5", "0.75", "BX"), AdjustmentRow(4, kDay, kEnd, "19", "0.8"),
             AdjustmentRow(5, kDay, kEnd, "10", "0.5", "ab99")};
 }
 
-TApplication &app()
-{
-    return *TApplication::Instance();
-}
+TApplication &App() { return *TApplication::Instance(); }
 
 } // namespace
 
@@ -49,39 +46,39 @@ private slots:
     // Backspace takes one back; Esc ends the search; typing then edits.
     void incrementalSearch()
     {
-        GridWindow w(prefixRows());
+        GridWindow w(PrefixRows());
         w.grid->setSelectedIndex(kPrefNo);
-        press(Qt::Key_I, Qt::ControlModifier);
+        Press(Qt::Key_I, Qt::ControlModifier);
         QVERIFY(w.grid->IncSearchActive());
         QVERIFY(w.grid->IncSearchBar()->isVisible());
 
-        type("a");
+        Type("a");
         QCOMPARE(w.data()->RecNo(), 1);
-        type("c");
+        Type("c");
         QCOMPARE(w.grid->IncSearchText(), QStringLiteral("ac"));
         QCOMPARE(w.data()->RecNo(), 2);
         QCOMPARE(w.currentCell(), QPoint(1, kPrefNo));
         QVERIFY(w.grid->IncSearchBar()->text().endsWith(QStringLiteral("ac")));
 
-        app().ClearBeepCount();
-        type("x");
-        QCOMPARE(app().BeepCount(), 1);
+        App().ClearBeepCount();
+        Type("x");
+        QCOMPARE(App().BeepCount(), 1);
         QCOMPARE(w.grid->IncSearchText(), QStringLiteral("ac"));
         QCOMPARE(w.data()->RecNo(), 2);
 
-        press(Qt::Key_Backspace);
+        Press(Qt::Key_Backspace);
         QCOMPARE(w.grid->IncSearchText(), QStringLiteral("a"));
-        type("b9");
+        Type("b9");
         QCOMPARE(w.data()->RecNo(), 5); // "ab99": the first from the current row on
         QVERIFY(!w.grid->EditorMode());
         QCOMPARE(w.data()->State(), TDataSetState::dsBrowse);
 
-        press(Qt::Key_Escape);
+        Press(Qt::Key_Escape);
         QVERIFY(!w.grid->IncSearchActive());
         QVERIFY(!w.grid->IncSearchBar()->isVisible());
 
         // Typing edits again.
-        type("Z");
+        Type("Z");
         QVERIFY(w.grid->EditorMode());
         QCOMPARE(w.grid->InplaceEditor()->text(), QStringLiteral("Z"));
         QCOMPARE(w.data()->State(), TDataSetState::dsEdit);
@@ -91,21 +88,21 @@ private slots:
     // on any key that does not type, on a click and when the focus leaves.
     void incrementalSearchWrapsAndEnds()
     {
-        GridWindow w(prefixRows());
+        GridWindow w(PrefixRows());
         w.grid->setSelectedIndex(kPrefNo);
         w.data()->setRecNo(4);
-        press(Qt::Key_I, Qt::ControlModifier);
-        type("b");
+        Press(Qt::Key_I, Qt::ControlModifier);
+        Type("b");
         QCOMPARE(w.data()->RecNo(), 3); // "BX": from row 4 on, wrapped past the end
-        press(Qt::Key_Down);
+        Press(Qt::Key_Down);
         QVERIFY(!w.grid->IncSearchActive());
         QCOMPARE(w.data()->RecNo(), 4); // the key did what it always does
 
-        press(Qt::Key_I, Qt::ControlModifier);
+        Press(Qt::Key_I, Qt::ControlModifier);
         w.clickCell(0, 0);
         QVERIFY(!w.grid->IncSearchActive());
 
-        press(Qt::Key_I, Qt::ControlModifier);
+        Press(Qt::Key_I, Qt::ControlModifier);
         w.after->setFocus();
         QVERIFY(!w.grid->IncSearchActive());
         QVERIFY(!w.grid->IncSearchBar()->isVisible());
@@ -113,9 +110,9 @@ private slots:
         // In a date column, by the text as shown.
         w.grid->setFocus();
         w.grid->setSelectedIndex(1);
-        press(Qt::Key_Home, Qt::ControlModifier);
-        press(Qt::Key_I, Qt::ControlModifier);
-        type(ShortDateText(kEnd.addDays(-1)));
+        Press(Qt::Key_Home, Qt::ControlModifier);
+        Press(Qt::Key_I, Qt::ControlModifier);
+        Type(ShortDateText(kEnd.addDays(-1)));
         QCOMPARE(w.data()->RecNo(), 3);
     }
 
@@ -124,23 +121,23 @@ private slots:
     // wrapping around, and says so when nothing matches.
     void findDialog()
     {
-        GridWindow w(prefixRows());
+        GridWindow w(PrefixRows());
         w.grid->setSelectedIndex(kPrefNo);
-        press(Qt::Key_F, Qt::ControlModifier);
+        Press(Qt::Key_F, Qt::ControlModifier);
         GridFindDialog *dialog = w.grid->FindDialog();
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(dialog));
-        QTRY_COMPARE(focused(), static_cast<QWidget *>(dialog->TextBox()));
+        QTRY_COMPARE(Focused(), static_cast<QWidget *>(dialog->TextBox()));
 
-        type("99");
-        press(Qt::Key_Return);
+        Type("99");
+        Press(Qt::Key_Return);
         QCOMPARE(w.data()->RecNo(), 5);
         QVERIFY(dialog->isVisible());
 
         // "b" is in AB12, BX and ab99: from row 5 the next ones wrap around.
         dialog->TextBox()->clear();
-        type("b");
+        Type("b");
         const QList<int> expected{1, 3, 5, 1};
         for (const int recNo : expected) {
             QTest::mouseClick(dialog->FindNextButton(), Qt::LeftButton);
@@ -148,13 +145,13 @@ private slots:
         }
         QCOMPARE(w.currentCell(), QPoint(0, kPrefNo));
 
-        app().ClearBeepCount();
+        App().ClearBeepCount();
         dialog->TextBox()->clear();
         QTest::mouseClick(dialog->TextBox(), Qt::LeftButton);
-        type("zz");
-        press(Qt::Key_Return);
+        Type("zz");
+        Press(Qt::Key_Return);
         QCOMPARE(dialog->Status(), QStringLiteral("Text not found."));
-        QCOMPARE(app().BeepCount(), 1);
+        QCOMPARE(App().BeepCount(), 1);
         QCOMPARE(w.data()->RecNo(), 1);
 
         // A row being edited is posted when the search moves off it.
@@ -162,14 +159,14 @@ private slots:
         w.window.activateWindow();
         w.waitActive();
         w.grid->setFocus();
-        type("Q");
+        Type("Q");
         QCOMPARE(w.data()->State(), TDataSetState::dsEdit);
-        press(Qt::Key_F, Qt::ControlModifier);
-        QTRY_COMPARE(focused(), static_cast<QWidget *>(dialog->TextBox()));
+        Press(Qt::Key_F, Qt::ControlModifier);
+        QTRY_COMPARE(Focused(), static_cast<QWidget *>(dialog->TextBox()));
         QCOMPARE(w.data()->State(), TDataSetState::dsEdit); // opening the dialog leaves the row alone
         QVERIFY(w.grid->EditorMode());
         dialog->TextBox()->setText(QStringLiteral("BX"));
-        press(Qt::Key_Return);
+        Press(Qt::Key_Return);
         QCOMPARE(w.data()->RecNo(), 3);
         QCOMPARE(w.data()->ChangeCount(), 1);
         QCOMPARE(VariantDebugText(w.data()->viewValue(0, w.path->prefNo->Index())), QStringLiteral("Q"));

@@ -11,7 +11,7 @@ namespace quenlith::test {
 namespace {
 
 // One template per test program, kind and character set, built on first use.
-QString templatePath(bool demo, const QString &charset)
+QString TemplatePath(bool demo, const QString &charset)
 {
     static QTemporaryDir cache;
     const QString path = cache.filePath((demo ? QStringLiteral("demo") : QStringLiteral("plain")) +
@@ -46,7 +46,7 @@ int RunCreateCompany(const QStringList &arguments, QString *output)
 CompanyFixture::CompanyFixture(bool demo, const QString &charset)
 {
     path_ = dir_.filePath(QStringLiteral("teravon.fdb"));
-    if (!QFile::copy(templatePath(demo, charset), path_))
+    if (!QFile::copy(TemplatePath(demo, charset), path_))
         qFatal("cannot copy the template company database to %s", qPrintable(path_));
     QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
 }

@@ -22,7 +22,7 @@ const char *const kServer = "/usr/sbin/firebird";
 const char *const kIsql = "isql-fb";
 
 // The installed server's root: its messages, character sets and plugins.
-QString installedRoot()
+QString InstalledRoot()
 {
     QStringList candidates;
     for (const QString &dir : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
@@ -36,7 +36,7 @@ QString installedRoot()
 }
 
 // A port of 127.0.0.1 that nothing listens on now.
-int freePort()
+int FreePort()
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
@@ -54,7 +54,7 @@ int freePort()
     return port;
 }
 
-bool answers(int port)
+bool Answers(int port)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
@@ -72,7 +72,7 @@ bool answers(int port)
 
 OwnServer::OwnServer()
 {
-    const QString installed = installedRoot();
+    const QString installed = InstalledRoot();
     if (installed.isEmpty() || !QFile::exists(QLatin1String(kServer))) {
         failure_ = QStringLiteral("no Firebird server installed");
         return;
@@ -122,7 +122,7 @@ OwnServer::OwnServer()
     }
 
     // The port is taken as late as possible, so that nothing else takes it meanwhile.
-    port_ = freePort();
+    port_ = FreePort();
     if (port_ == 0 || !configure(port_)) {
         failure_ = QStringLiteral("cannot configure the server");
         return;
@@ -137,7 +137,7 @@ OwnServer::OwnServer()
     }
     QElapsedTimer clock;
     clock.start();
-    while (!answers(port_)) {
+    while (!Answers(port_)) {
         if (clock.elapsed() > 10000 || process_.state() != QProcess::Running) {
             failure_ = QStringLiteral("the server does not answer: ") + QString::fromLocal8Bit(process_.readAll());
             kill();
