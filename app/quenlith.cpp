@@ -36,7 +36,7 @@ int main(int argc, char **argv)
     quenlith::TApplication app(qtArgc, qtArgv);
     app.setTitle(QStringLiteral("Quenlith"));
     QPointer<quenlith::Tfquenlith> fquenlith = new quenlith::Tfquenlith; // freed when it closes
-    fquenlith->Argumentos = arguments;
+    fquenlith->arguments = arguments;
     fquenlith->setAttribute(Qt::WA_DeleteOnClose);
     // Centred on the desktop at every start, shown and activated.
     quenlith::ShowMainForm(fquenlith);

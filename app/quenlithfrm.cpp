@@ -23,7 +23,7 @@
 
 namespace quenlith {
 
-Tfquenlith::Tfquenlith(QWidget *parent) : QWidget(parent), Argumentos(QCoreApplication::arguments())
+Tfquenlith::Tfquenlith(QWidget *parent) : QWidget(parent), arguments(QCoreApplication::arguments())
 {
     // The window's font is set before its controls are made, so that each is
     // made in it (the grids size their rows by the font they are made in).

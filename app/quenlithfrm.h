@@ -82,7 +82,7 @@ public:
     bool firstActivationPending() const { return PrimeraActivacion; }
 
     // The command line the first activation reads: the program's own arguments.
-    QStringList Argumentos;
+    QStringList arguments;
 
 protected:
     bool event(QEvent *event) override;

@@ -29,7 +29,7 @@ void Tfquenlith::FormActivate()
     if (!PrimeraActivacion)
         return;
     PrimeraActivacion = false;
-    const CommandLine parametros(Argumentos);
+    const CommandLine parametros(arguments);
     if (parametros.ParamStr(4).isEmpty())
         return;
 

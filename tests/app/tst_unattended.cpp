@@ -25,7 +25,7 @@ const QString kToday = QDate::currentDate().toString(Qt::ISODate);
 std::unique_ptr<Tfquenlith> StartWith(const QStringList &parameters)
 {
     auto w = std::make_unique<Tfquenlith>();
-    w->Argumentos = QStringList{QStringLiteral("quenlith")} + parameters;
+    w->arguments = QStringList{QStringLiteral("quenlith")} + parameters;
     w->show();
     if (!QTest::qWaitForWindowActive(w.get()))
         qWarning("the window did not become active");
