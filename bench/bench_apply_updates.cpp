@@ -3,9 +3,11 @@
 // executes it once per row with the same values, then commits, which is the
 // database work an apply of 10,000 new rows does. Each run of each side starts
 // on a fresh company database, attached beforehand; after one untimed run of
-// each, the runs alternate and the best of the same number is compared. With --server both go through the Firebird
-// server on 127.0.0.1 (login from QUENLITH_TEST_USER / QUENLITH_TEST_PASSWORD),
-// else through the embedded engine.
+// each, the runs alternate and the best of the same number is compared (25:
+// the time of the same work varies by a third from run to run on a shared
+// machine, and the best of fewer runs still by a tenth). With --server both go
+// through the Firebird server on 127.0.0.1 (login from QUENLITH_TEST_USER /
+// QUENLITH_TEST_PASSWORD), else through the embedded engine.
 // Prints the throughput ratio (raw time / ApplyUpdates time) last, as ratio=N.NN.
 
 #include "raw_firebird.h"
@@ -24,7 +26,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const bool server = app.arguments().contains(QStringLiteral("--server"));
     constexpr int kRows = 10000;
-    constexpr int kRuns = 7;
+    constexpr int kRuns = 25;
 
     bench::Login login;
     QString prefix;

@@ -1,7 +1,6 @@
 #include "apply_writer.h"
 
 #include "column_charsets.h"
-#include "fb_status.h"
 #include "sql_connection.h"
 
 namespace quenlith {
@@ -10,23 +9,18 @@ struct ApplyWriter::Prepared {
     FbStatement statement;
     FbMetadata metadata;
     std::unique_ptr<FbMessage> params;
+    std::vector<Source> sources; // of each parameter, in order
 };
 
 ApplyWriter::ApplyWriter(TSQLConnection &connection, const QString &table, const QStringList &fieldNames)
-    : connection_(connection), table_(SqlIdentifier(table)), names_(fieldNames)
+    : connection_(connection),
+      table_(SqlIdentifier(table)),
+      names_(fieldNames),
+      transaction_(connection.StartTransaction()),
+      status_(connection.master())
 {
     for (const QString &name : fieldNames)
         columns_.append(SqlIdentifier(name));
-    QStringList marks, sets;
-    for (const QString &c : columns_) {
-        marks.append(QStringLiteral("?"));
-        sets.append(c + QStringLiteral(" = ?"));
-    }
-    insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                     .arg(table_, columns_.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    updateSql_ = QStringLiteral("UPDATE %1 SET %2").arg(table_, sets.join(QStringLiteral(", ")));
-    deleteSql_ = QStringLiteral("DELETE FROM ") + table_;
-    transaction_ = connection_.StartTransaction();
     const QHash<QString, const FbCharSet *> charSets = ColumnCharSets(connection_, transaction_.get(), table);
     for (const QString &name : fieldNames)
         columnSets_.push_back(charSets.value(StoredIdentifier(name), nullptr));
@@ -37,76 +31,84 @@ ApplyWriter::~ApplyWriter()
     prepared_.clear(); // statements go before their transaction
 }
 
-ApplyWriter::Prepared &ApplyWriter::prepare(const QString &sql)
+QString ApplyWriter::sqlFor(const PendingChange &change, std::vector<Source> &sources) const
 {
-    if (auto it = prepared_.find(sql); it != prepared_.end())
-        return **it;
-    Firebird::IMaster *master = connection_.master();
-    FbStatus status(master);
-    auto p = std::make_shared<Prepared>();
-    p->statement = FbStatement(master, connection_.attachment()->prepare(status.get(), transaction_.get(), 0,
-                                                                         connection_.SqlText(sql).constData(), 3, 0));
-    p->metadata = FbMetadata(master, p->statement->getInputMetadata(status.get()));
-    p->params = std::make_unique<FbMessage>(master, p->metadata.get());
-    prepared_.insert(sql, p);
-    return *p;
-}
-
-QString ApplyWriter::statementFor(const PendingChange &change, std::vector<Param> &params) const
-{
-    QString sql;
+    QStringList terms;
     switch (change.kind) {
-    case ukInsert:
-        sql = insertSql_;
-        for (size_t i = 0; i < change.newValues.size(); ++i)
-            params.push_back({&change.newValues[i], static_cast<qsizetype>(i)});
-        return sql;
+    case ukInsert: {
+        QStringList marks;
+        for (size_t c = 0; c < change.newValues->size(); ++c) {
+            marks.append(QStringLiteral("?"));
+            sources.push_back({false, c});
+        }
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table_, columns_.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    }
     case ukModify:
-        sql = updateSql_;
-        for (size_t i = 0; i < change.newValues.size(); ++i)
-            params.push_back({&change.newValues[i], static_cast<qsizetype>(i)});
+        for (size_t c = 0; c < change.newValues->size(); ++c) {
+            terms.append(columns_[static_cast<qsizetype>(c)] + QStringLiteral(" = ?"));
+            sources.push_back({false, c});
+        }
         break;
     case ukDelete:
-        sql = deleteSql_;
         break;
     }
-    QStringList terms;
-    for (size_t i = 0; i < change.oldValues.size(); ++i) {
-        const qsizetype c = static_cast<qsizetype>(i);
-        if (VariantIsNull(change.oldValues[i])) {
-            terms.append(columns_[c] + QStringLiteral(" IS NULL"));
+    QStringList where;
+    for (size_t c = 0; c < change.oldValues->size(); ++c) {
+        const QString &column = columns_[static_cast<qsizetype>(c)];
+        if (VariantIsNull((*change.oldValues)[c])) {
+            where.append(column + QStringLiteral(" IS NULL"));
         } else {
-            terms.append(columns_[c] + QStringLiteral(" = ?"));
-            params.push_back({&change.oldValues[i], c});
+            where.append(column + QStringLiteral(" = ?"));
+            sources.push_back({true, c});
         }
     }
-    return sql + QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    const QString head = change.kind == ukModify
+                             ? QStringLiteral("UPDATE %1 SET %2").arg(table_, terms.join(QStringLiteral(", ")))
+                             : QStringLiteral("DELETE FROM ") + table_;
+    return head + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+}
+
+ApplyWriter::Prepared &ApplyWriter::statementFor(const PendingChange &change)
+{
+    // The shape: the kind, then a mark per old value, null or not.
+    shape_.assign(1, static_cast<char>('0' + change.kind));
+    if (change.oldValues) {
+        for (const Variant &v : *change.oldValues)
+            shape_.push_back(VariantIsNull(v) ? 'n' : 'v');
+    }
+    if (auto it = prepared_.find(shape_); it != prepared_.end())
+        return *it->second;
+
+    auto p = std::make_unique<Prepared>();
+    const QString sql = sqlFor(change, p->sources);
+    Firebird::IMaster *master = connection_.master();
+    p->statement = FbStatement(master, connection_.attachment()->prepare(status_.get(), transaction_.get(), 0,
+                                                                         connection_.SqlText(sql).constData(), 3, 0));
+    p->metadata = FbMetadata(master, p->statement->getInputMetadata(status_.get()));
+    p->params = std::make_unique<FbMessage>(master, p->metadata.get());
+    for (size_t i = 0; i < p->sources.size(); ++i) {
+        const size_t column = p->sources[i].column;
+        p->params->nameParameter(static_cast<unsigned>(i), names_[static_cast<qsizetype>(column)], columnSets_[column]);
+    }
+    return *prepared_.emplace(shape_, std::move(p)).first->second;
 }
 
 ApplyWriter::Outcome ApplyWriter::write(const PendingChange &change)
 {
-    std::vector<Param> params;
-    params.reserve(change.newValues.size() + change.oldValues.size());
-    const QString sql = statementFor(change, params);
-
-    Firebird::IMaster *master = connection_.master();
-    FbStatus status(master);
     try {
-        Prepared &p = prepare(sql);
-        for (size_t i = 0; i < params.size(); ++i) {
-            const unsigned n = static_cast<unsigned>(i);
-            const qsizetype column = params[i].column;
-            p.params->nameParameter(n, names_[column], columnSets_[static_cast<size_t>(column)]);
-            p.params->write(n, *params[i].value);
+        Prepared &p = statementFor(change);
+        for (size_t i = 0; i < p.sources.size(); ++i) {
+            const Source &s = p.sources[i];
+            p.params->write(static_cast<unsigned>(i), (*(s.old ? change.oldValues : change.newValues))[s.column]);
         }
-        p.statement->execute(status.get(), transaction_.get(), p.metadata.get(), p.params->buffer(), nullptr,
-                             nullptr);
+        p.statement->execute(status_.get(), transaction_.get(), p.metadata.get(), p.params->buffer(), nullptr, nullptr);
         // An insert of one row of values that succeeds has touched that one
         // row (Firebird counts it so for a table and a view alike); asking a
         // server for the count would cost a round trip per row.
         if (change.kind == ukInsert)
             return {};
-        const ISC_UINT64 touched = p.statement->getAffectedRecords(status.get());
+        const ISC_UINT64 touched = p.statement->getAffectedRecords(status_.get());
         if (touched == 0)
             return {false, false, QStringLiteral("Record not found or changed by another user")};
         if (touched > 1) {

@@ -4,10 +4,12 @@
 // had when it was read.
 
 #include "fb_charset.h"
+#include "fb_status.h"
 #include "provider.h"
 
-#include <QHash>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace quenlith {
 
@@ -29,24 +31,28 @@ public:
     void rollback();
 
 private:
-    struct Prepared;
-    Prepared &prepare(const QString &sql);
-    // One parameter of a statement: its value and the column it stands for.
-    struct Param {
-        const Variant *value;
-        qsizetype column;
+    // Where one parameter of a statement takes its value from: the change's
+    // new or old values, of one column.
+    struct Source {
+        bool old;
+        size_t column;
     };
-    // The statement of a change and its parameters, in order.
-    QString statementFor(const PendingChange &change, std::vector<Param> &params) const;
+    struct Prepared;
+    // The prepared statement for changes of this one's shape (its kind and
+    // which of its old values are null), prepared at the first of them.
+    Prepared &statementFor(const PendingChange &change);
+    // The SQL text of a shape and where each of its parameters comes from.
+    QString sqlFor(const PendingChange &change, std::vector<Source> &sources) const;
 
     TSQLConnection &connection_;
     QString table_;
     QStringList columns_; // as they go into SQL text
     QStringList names_;   // as the program names them, for messages
     std::vector<const FbCharSet *> columnSets_; // a text column's own set; null when not text
-    QString insertSql_, updateSql_, deleteSql_;
     FbTransaction transaction_;
-    QHash<QString, std::shared_ptr<Prepared>> prepared_;
+    FbStatus status_; // for the calls of every change: each call clears it first
+    std::unordered_map<std::string, std::unique_ptr<Prepared>> prepared_;
+    std::string shape_; // the key of the last change's shape, kept to reuse its storage
 };
 
 } // namespace quenlith

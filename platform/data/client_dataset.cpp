@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <stdexcept>
 
 namespace quenlith {
@@ -618,16 +619,17 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
         names.append(f->FieldName);
     std::vector<PendingChange> changes;
     changes.reserve(changes_.size());
+    std::deque<Row> deletedValues; // read from the fetched records; stays in place as it grows
     for (ChangedRow *r : changes_.pending()) {
         switch (r->op()) {
         case RowOp::Insert:
-            changes.push_back({ukInsert, *r->values(), {}});
+            changes.push_back({ukInsert, r->values(), nullptr});
             break;
         case RowOp::Delete:
-            changes.push_back({ukDelete, {}, valuesOf(RowRef::own(r))});
+            changes.push_back({ukDelete, nullptr, &deletedValues.emplace_back(valuesOf(RowRef::own(r)))});
             break;
         default:
-            changes.push_back({ukModify, *r->values(), *r->original()});
+            changes.push_back({ukModify, r->values(), r->original()});
             break;
         }
     }

@@ -18,11 +18,12 @@ class TClientDataSet;
 enum TProviderOption { poAllowCommandText = 1 };
 enum TUpdateMode { upWhereAll, upWhereChanged, upWhereKeyOnly };
 
-// One pending change as the provider writes it.
+// One pending change as the provider writes it; the values are the dataset's
+// own and must stay in place while the changes are applied.
 struct PendingChange {
     TUpdateKind kind;
-    Row newValues; // insert and modify
-    Row oldValues; // modify and delete: the values as read
+    const Row *newValues = nullptr; // insert and modify
+    const Row *oldValues = nullptr; // modify and delete: the values as read
 };
 
 struct ApplyResult {
