@@ -9,6 +9,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -121,6 +122,43 @@ private slots:
         QCOMPARE(w.grid->verticalScrollBar()->value(), 0);
         read = RowsReadByPainting(w.grid);
         QVERIFY(read.last() < shown);
+    }
+
+    // The rows of a day deleted one by one while the grid's panel is hidden,
+    // as a seeding does: the hidden grid lays no rows out for them, and shows
+    // what is left, at the dataset's current row, once shown.
+    void changesWhileHidden()
+    {
+        GridWindow w({}, false);
+        w.connection->ExecuteDirect(QStringLiteral(
+            "execute block as declare i integer = 1; begin while (i <= 3000) do begin "
+            "insert into AJUSTE_CIERRE values (:i, iif(:i <= 2500, '2026-12-14', '2026-12-13'), '2026-12-31', "
+            ":i, 0.8, null); i = i + 1; end end"));
+        auto *model = qobject_cast<GridModel *>(w.grid->model());
+        w.grid->hide();
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        w.data()->setFilter(QStringLiteral("AJCI_FECINI = '2026-12-14'"));
+        w.data()->setFiltered(true);
+        w.data()->Open();
+        while (!w.data()->Eof())
+            w.data()->Delete();
+        w.data()->setFiltered(false);
+        w.data()->Locate(QStringLiteral("AJCI_ID"), std::int64_t{2900});
+        QCOMPARE(resets.count(), 0);
+
+        w.grid->show();
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(model->rowCount(), 500);
+        QCOMPARE(w.currentCell(), QPoint(399, 0));
+        QVERIFY(CurrentRowInSight(w.grid));
+        QCOMPARE(model->displayText(399, kPorc), QStringLiteral("2900"));
+        QCOMPARE(model->displayText(0, kPorc), QStringLiteral("2501"));
+
+        // Shown, it follows every change again.
+        w.data()->Delete();
+        QCOMPARE(model->rowCount(), 499);
+        QCOMPARE(w.currentCell(), QPoint(399, 0));
+        QCOMPARE(model->displayText(399, kPorc), QStringLiteral("2901"));
     }
 };
 

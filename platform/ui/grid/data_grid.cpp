@@ -227,9 +227,16 @@ void TDBGridEh::DataEvent(TDataEvent event)
         if (stale)
             discardEditor();
     }
-    model_->update(event);
     if (!ds)
         endIncSearch();
+    // A hidden grid shows no rows: it takes them up afresh once, when shown,
+    // not at every change (thousands of cached deletes while its panel is
+    // hidden would each lay out every row again).
+    if (!isVisible()) {
+        rowsStale_ = true;
+        return;
+    }
+    model_->update(event);
     syncCurrent();
     viewport()->update();
     verticalHeader()->viewport()->update();
@@ -853,6 +860,11 @@ void TDBGridEh::paintEvent(QPaintEvent *event)
 
 void TDBGridEh::showEvent(QShowEvent *event)
 {
+    if (rowsStale_) {
+        rowsStale_ = false;
+        model_->reload();
+        syncCurrent();
+    }
     QTableView::showEvent(event);
     if (const QModelIndex cell = currentCell(); cell.isValid())
         scrollTo(cell);

@@ -160,6 +160,7 @@ private:
     QLabel *searchBar_;
     QPointer<GridFindDialog> findDialog_;
     bool syncing_ = false;
+    bool rowsStale_ = false; // changed while hidden: taken up afresh when shown
 };
 
 } // namespace quenlith
