@@ -6,7 +6,8 @@
 // SELECT DISTINCT TAIV_PORC FROM TARIFA_IVA, decoding each column. Each run of
 // each side starts attached (a window connected, a raw attachment made), one
 // untimed run of each warms the engine first, and the runs of the two sides
-// alternate; the best of the same number of runs is compared.
+// alternate; the best (the fastest fifth, raw_firebird.h) of the same number
+// of runs is compared.
 // Prints the time ratio (F5 / raw) last, as ratio=N.NN.
 
 #include "raw_firebird.h"
@@ -29,7 +30,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     const qsizetype at = args.indexOf(QStringLiteral("--rows"));
     const int rows = at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : 100000;
-    constexpr int kRuns = 7;
+    constexpr int kRuns = 15;
 
     InstallFixture install;
     const QString path = install.addCompany(QStringLiteral("0001"), true);

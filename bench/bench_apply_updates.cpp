@@ -3,9 +3,9 @@
 // executes it once per row with the same values, then commits, which is the
 // database work an apply of 10,000 new rows does. Each run of each side starts
 // on a fresh company database, attached beforehand; after one untimed run of
-// each, the runs alternate and the best of the same number is compared (25:
-// the time of the same work varies by a third from run to run on a shared
-// machine, and the best of fewer runs still by a tenth). With --server both go
+// each, the runs alternate and the best (the fastest fifth, raw_firebird.h) of
+// the same number is compared (25: the time of one run of 10,000 inserts
+// varies by a third from run to run on a shared machine). With --server both go
 // through the Firebird server on 127.0.0.1 (login from QUENLITH_TEST_USER /
 // QUENLITH_TEST_PASSWORD), else through the embedded engine.
 // Prints the throughput ratio (raw time / ApplyUpdates time) last, as ratio=N.NN.

@@ -3,7 +3,8 @@
 // same database work done raw: on its own attachment, a fetch of every row of
 // AJUSTE_CIERRE decoding each column (the filter is the client dataset's, so
 // the read sent to the database has no condition). Both sides start attached
-// and warm; the best of the same number of alternating runs is compared.
+// and warm; the best (the fastest fifth, raw_firebird.h) of the same number of
+// alternating runs is compared.
 // Prints the time ratio (filtered open / raw fetch) last, as ratio=N.NN.
 
 #include "raw_firebird.h"
@@ -23,7 +24,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     const qsizetype at = args.indexOf(QStringLiteral("--rows"));
     const int rows = at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : 100000;
-    constexpr int kRuns = 7;
+    constexpr int kRuns = 15;
     CompanyFixture company;
     {
         auto c = company.connect();

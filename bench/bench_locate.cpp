@@ -8,7 +8,8 @@
 // many at 100,000 rows) and not whether the processor's cache still holds
 // the rows looked up (1,000 random rows of 100,000 are further from it than
 // of 10,000, whatever finds them). The two sizes' runs alternate, the same
-// number each, and each size's best is kept. Locate touches no database after the open, so
+// number each, and each size's best (the fastest fifth, raw_firebird.h) is
+// kept. Locate touches no database after the open, so
 // there is no raw side: the ratio is the time per call at 100,000 rows over
 // that at 10,000, printed last as ratio=N.NN (flat: 1.00).
 
@@ -76,7 +77,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     const qsizetype at = args.indexOf(QStringLiteral("--lookups"));
     const int lookups = at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : 200000;
-    constexpr int kRuns = 9;
+    constexpr int kRuns = 15;
     OpenTable small(10000), large(100000);
     // Both tables open side by side and their runs alternating, so that a
     // slower spell of the machine falls on both alike.
@@ -86,7 +87,7 @@ int main(int argc, char **argv)
     if (small.found != expected || large.found != expected)
         std::fprintf(stderr, "only %ld and %ld of %ld look-ups found their row\n", small.found, large.found, expected);
     const double perSmall = bench::Best(smallRuns) / lookups, perLarge = bench::Best(largeRuns) / lookups;
-    std::printf("seconds per Locate: 10,000 rows %.3g, 100,000 rows %.3g (%d calls, best of %d)\n", perSmall, perLarge,
+    std::printf("seconds per Locate: 10,000 rows %.3g, 100,000 rows %.3g (%d calls, best fifth of %d runs)\n", perSmall, perLarge,
                 lookups, kRuns);
     std::printf("ratio=%.2f\n", perLarge / perSmall);
     return 0;

@@ -6,13 +6,14 @@
 # rates, the adjustment table and the rules, one covering-rule query per rate,
 # today's rows replaced by 50 new ones in one transaction, the posting
 # procedure. Each side runs on a fresh copy of the database every time, both
-# cold the same way; the best of RUNS runs of each (7 unless
-# --runs N: a run of either varies by a fifth on a shared machine) is compared.
+# cold the same way; the best (the mean of the fastest fifth) of RUNS runs of
+# each (10 unless --runs N: a run of either varies by a fifth on a shared
+# machine) is compared.
 # Usage: bench/bench_unattended_run.sh [--rows N] [--today N] [--runs N] [BUILD_DIR]
 # Prints the ratio (program / isql-fb) on its last line as ratio=N.NN.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-rows=10000 today=50 runs=7 build="$here/build"
+rows=10000 today=50 runs=10 build="$here/build"
 while [ $# -gt 0 ]; do
   case $1 in
     --rows) rows=$2; shift 2 ;;
@@ -78,7 +79,11 @@ printf '%s\r\n' "$work/a" > "$work/teravon/SERVIDORES.cfg"
 } > "$work/same-work.sql"
 
 now() { date +%s.%N; }
-best_ours=1e9 best_isql=1e9
+# The best of a side: the mean of its fastest fifth of runs (the fastest alone
+# below five), as the C++ benches take it.
+best() { sort -g | awk '{ t[NR] = $1 } END { k = int(NR / 5); if (k < 1) k = 1; for (j = 1; j <= k; ++j) s += t[j]; print s / k }'; }
+: >"$work/ours.times"
+: >"$work/isql.times"
 for _ in $(seq 1 "$runs"); do
   cp "$work/seed.fdb" "$work/a/datos/0001/teravon.fdb"
   cp "$work/seed.fdb" "$work/b/teravon.fdb"
@@ -88,13 +93,15 @@ for _ in $(seq 1 "$runs"); do
   t1=$(now)
   isql-fb -q -user SYSDBA "$work/b/teravon.fdb" -i "$work/same-work.sql" >/dev/null
   t2=$(now)
-  best_ours=$(awk -v a="$t0" -v b="$t1" -v m="$best_ours" 'BEGIN { d = b - a; print (d < m ? d : m) }')
-  best_isql=$(awk -v a="$t1" -v b="$t2" -v m="$best_isql" 'BEGIN { d = b - a; print (d < m ? d : m) }')
+  awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }' >>"$work/ours.times"
+  awk -v a="$t1" -v b="$t2" 'BEGIN { print b - a }' >>"$work/isql.times"
 done
+best_ours=$(best <"$work/ours.times")
+best_isql=$(best <"$work/isql.times")
 left=$(isql-fb -q -user SYSDBA "$work/a/datos/0001/teravon.fdb" <<<"set heading off; select count(*) from AJUSTE_CIERRE where AJCI_FECINI = current_date;" | tr -d ' \n')
 
 awk -v o="$best_ours" -v i="$best_isql" -v n="$rows" -v t="$today" -v r="$runs" -v left="$left" 'BEGIN {
-  printf "%d adjustment rows, %d of them today (%s today after the run); best of %d runs\n", n, t, left, r
+  printf "%d adjustment rows, %d of them today (%s today after the run); best fifth of %d runs\n", n, t, left, r
   printf "unattended run: %.3f s; isql-fb, same SQL work: %.3f s\n", o, i
   printf "ours_seconds=%.6f\n", o
   printf "ratio=%.2f\n", o / i }'

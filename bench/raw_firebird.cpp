@@ -6,6 +6,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <numeric>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -66,9 +67,14 @@ double Median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-double Best(const std::vector<double> &values)
+double Best(std::vector<double> values)
 {
-    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t fifth = std::max<size_t>(1, values.size() / 5);
+    return std::accumulate(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(fifth), 0.0) /
+           static_cast<double>(fifth);
 }
 
 double RawInsertLoop(const QString &database, const QString &table, int rows, const Login &login)

@@ -25,9 +25,12 @@ double RawInsertLoop(const QString &database, const QString &table, int rows, co
 // Returns the seconds taken and puts the row count in `count`.
 double RawFetchAll(const QString &database, const QString &sql, long *count);
 
-// The median and the best (smallest) of a set of measurements.
+// The median of a set of measurements, and their best: the mean of the
+// fastest fifth of them (the fastest alone below five). The same work varies
+// by a fifth from run to run on a shared machine, both ways; the one fastest
+// run of many is a lucky outlier more than the work's own time.
 double Median(std::vector<double> values);
-double Best(const std::vector<double> &values);
+double Best(std::vector<double> values);
 
 // Seconds taken by `work`.
 double Timed(const std::function<void()> &work);
