@@ -87,8 +87,8 @@ int main(int argc, char **argv)
     if (small.found != expected || large.found != expected)
         std::fprintf(stderr, "only %ld and %ld of %ld look-ups found their row\n", small.found, large.found, expected);
     const double perSmall = bench::Best(smallRuns) / lookups, perLarge = bench::Best(largeRuns) / lookups;
-    std::printf("seconds per Locate: 10,000 rows %.3g, 100,000 rows %.3g (%d calls, best fifth of %d runs)\n", perSmall, perLarge,
-                lookups, kRuns);
+    std::printf("seconds per Locate: 10,000 rows %.3g, 100,000 rows %.3g (%d calls, best fifth of %d runs)\n", perSmall,
+                perLarge, lookups, kRuns);
     std::printf("ratio=%.2f\n", perLarge / perSmall);
     return 0;
 }
