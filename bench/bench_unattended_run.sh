@@ -6,9 +6,9 @@
 # rates, the adjustment table and the rules, one covering-rule query per rate,
 # today's rows replaced by 50 new ones in one transaction, the posting
 # procedure. Each side runs on a fresh copy of the database every time, both
-# cold the same way; the best (the mean of the fastest fifth) of RUNS runs of
-# each (10 unless --runs N: a run of either varies by a fifth on a shared
-# machine) is compared.
+# cold the same way, and the two take turns going first; the best (the mean
+# of the fastest fifth) of RUNS runs of each (10 unless --runs N: a run of
+# either varies by a fifth on a shared machine) is compared.
 # Usage: bench/bench_unattended_run.sh [--rows N] [--today N] [--runs N] [BUILD_DIR]
 # Prints the ratio (program / isql-fb) on its last line as ratio=N.NN.
 set -euo pipefail
@@ -84,17 +84,31 @@ now() { date +%s.%N; }
 best() { sort -g | awk '{ t[NR] = $1 } END { k = int(NR / 5); if (k < 1) k = 1; for (j = 1; j <= k; ++j) s += t[j]; print s / k }'; }
 : >"$work/ours.times"
 : >"$work/isql.times"
-for _ in $(seq 1 "$runs"); do
-  cp "$work/seed.fdb" "$work/a/datos/0001/teravon.fdb"
-  cp "$work/seed.fdb" "$work/b/teravon.fdb"
+# Seconds a command takes, added to a file of times.
+timed() {
+  local into=$1 t0 t1
+  shift
   t0=$(now)
+  "$@"
+  t1=$(now)
+  awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }' >>"$into"
+}
+ours() {
   QUENLITH_REGISTRY="$work/registry.reg" QT_QPA_PLATFORM=offscreen timeout 600 \
     "$build/app/quenlith" "$work/a" SYSDBA x 0001 2>/dev/null
-  t1=$(now)
-  isql-fb -q -user SYSDBA "$work/b/teravon.fdb" -i "$work/same-work.sql" >/dev/null
-  t2=$(now)
-  awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }' >>"$work/ours.times"
-  awk -v a="$t1" -v b="$t2" 'BEGIN { print b - a }' >>"$work/isql.times"
+}
+isql() { isql-fb -q -user SYSDBA "$work/b/teravon.fdb" -i "$work/same-work.sql" >/dev/null; }
+for run in $(seq 1 "$runs"); do
+  cp "$work/seed.fdb" "$work/a/datos/0001/teravon.fdb"
+  cp "$work/seed.fdb" "$work/b/teravon.fdb"
+  # Each side goes first in every other run.
+  if ((run % 2)); then
+    timed "$work/ours.times" ours
+    timed "$work/isql.times" isql
+  else
+    timed "$work/isql.times" isql
+    timed "$work/ours.times" ours
+  fi
 done
 best_ours=$(best <"$work/ours.times")
 best_isql=$(best <"$work/isql.times")
