@@ -7,13 +7,13 @@
 # today's rows replaced by 50 new ones in one transaction, the posting
 # procedure. Each side runs on a fresh copy of the database every time, both
 # cold the same way, and the two take turns going first; the best (the mean
-# of the fastest fifth) of RUNS runs of each (10 unless --runs N: a run of
+# of the fastest fifth) of RUNS runs of each (20 unless --runs N: a run of
 # either varies by a fifth on a shared machine) is compared.
 # Usage: bench/bench_unattended_run.sh [--rows N] [--today N] [--runs N] [BUILD_DIR]
 # Prints the ratio (program / isql-fb) on its last line as ratio=N.NN.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-rows=10000 today=50 runs=10 build="$here/build"
+rows=10000 today=50 runs=20 build="$here/build"
 while [ $# -gt 0 ]; do
   case $1 in
     --rows) rows=$2; shift 2 ;;
