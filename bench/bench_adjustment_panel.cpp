@@ -27,9 +27,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
     app.setTitle(QStringLiteral("Quenlith"));
-    const QStringList args = app.arguments();
-    const qsizetype at = args.indexOf(QStringLiteral("--rows"));
-    const int rows = at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : 100000;
+    const int rows = bench::IntOption(app.arguments(), QStringLiteral("--rows"), 100000);
     constexpr int kRuns = 15;
 
     InstallFixture install;

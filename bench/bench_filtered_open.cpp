@@ -21,9 +21,7 @@ using namespace quenlith::test;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const qsizetype at = args.indexOf(QStringLiteral("--rows"));
-    const int rows = at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : 100000;
+    const int rows = bench::IntOption(app.arguments(), QStringLiteral("--rows"), 100000);
     constexpr int kRuns = 15;
     CompanyFixture company;
     {

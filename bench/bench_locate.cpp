@@ -74,9 +74,7 @@ struct OpenTable {
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const qsizetype at = args.indexOf(QStringLiteral("--lookups"));
-    const int lookups = at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : 200000;
+    const int lookups = bench::IntOption(app.arguments(), QStringLiteral("--lookups"), 200000);
     constexpr int kRuns = 15;
     OpenTable small(10000), large(100000);
     // Both tables open side by side and their runs alternating, so that a

@@ -42,6 +42,12 @@ FbTransaction StartTransaction(Firebird::IMaster *master, FbAttachment &attachme
 
 } // namespace
 
+int IntOption(const QStringList &arguments, const QString &name, int fallback)
+{
+    const qsizetype at = arguments.indexOf(name);
+    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1).toInt() : fallback;
+}
+
 double Timed(const std::function<void()> &work)
 {
     const auto start = std::chrono::steady_clock::now();

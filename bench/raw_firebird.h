@@ -4,6 +4,7 @@
 // transactions of the kind the program's connection starts.
 
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <functional>
 #include <vector>
@@ -31,6 +32,10 @@ double RawFetchAll(const QString &database, const QString &sql, long *count);
 // run of many is a lucky outlier more than the work's own time.
 double Median(std::vector<double> values);
 double Best(std::vector<double> values);
+
+// The whole number after option `name` on the command line (`--rows 20000`),
+// or `fallback` when the option is not there.
+int IntOption(const QStringList &arguments, const QString &name, int fallback);
 
 // Seconds taken by `work`.
 double Timed(const std::function<void()> &work);
