@@ -72,12 +72,12 @@ QString ApplyWriter::sqlFor(const PendingChange &change, std::vector<Source> &so
 ApplyWriter::Prepared &ApplyWriter::statementFor(const PendingChange &change)
 {
     // The shape: the kind, then a mark per old value, null or not.
-    shape_.assign(1, static_cast<char>('0' + change.kind));
+    std::string shape(1, static_cast<char>('0' + change.kind));
     if (change.oldValues) {
         for (const Variant &v : *change.oldValues)
-            shape_.push_back(VariantIsNull(v) ? 'n' : 'v');
+            shape.push_back(VariantIsNull(v) ? 'n' : 'v');
     }
-    if (auto it = prepared_.find(shape_); it != prepared_.end())
+    if (auto it = prepared_.find(shape); it != prepared_.end())
         return *it->second;
 
     auto p = std::make_unique<Prepared>();
@@ -91,7 +91,7 @@ ApplyWriter::Prepared &ApplyWriter::statementFor(const PendingChange &change)
         const size_t column = p->sources[i].column;
         p->params->nameParameter(static_cast<unsigned>(i), names_[static_cast<qsizetype>(column)], columnSets_[column]);
     }
-    return *prepared_.emplace(shape_, std::move(p)).first->second;
+    return *prepared_.emplace(std::move(shape), std::move(p)).first->second;
 }
 
 ApplyWriter::Outcome ApplyWriter::write(const PendingChange &change)

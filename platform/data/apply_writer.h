@@ -51,8 +51,7 @@ private:
     std::vector<const FbCharSet *> columnSets_; // a text column's own set; null when not text
     FbTransaction transaction_;
     FbStatus status_; // for the calls of every change: each call clears it first
-    std::unordered_map<std::string, std::unique_ptr<Prepared>> prepared_;
-    std::string shape_; // the key of the last change's shape, kept to reuse its storage
+    std::unordered_map<std::string, std::unique_ptr<Prepared>> prepared_; // by shape
 };
 
 } // namespace quenlith
