@@ -68,14 +68,36 @@ std::optional<quint32> ParseHexNumber(QStringView text, int maxDigits)
     return value;
 }
 
-// UTF-8 when the bytes are valid UTF-8, otherwise one character per byte.
+// The characters of Windows-1252's bytes 0x80 to 0x9F; the rest of its bytes
+// are the characters of the same number. The five bytes that the code page
+// leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control
+// characters of the same number, as Windows converts them.
+constexpr std::array<char16_t, 32> Windows1252High{
+    u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+    u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
+    u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+    u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178',
+};
+
+QString FromWindows1252(QByteArrayView bytes)
+{
+    QString text = QString::fromLatin1(bytes);
+    for (QChar &c : text) {
+        if (c.unicode() >= 0x80 && c.unicode() < 0xA0)
+            c = QChar(Windows1252High[c.unicode() - 0x80]);
+    }
+    return text;
+}
+
+// UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252: the ANSI code
+// page of the systems that write 8-bit registry files.
 QString From8Bit(QByteArrayView bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     if (utf8.hasError()) {
         text = QString(); // one decoded copy of a file at a time
-        text = QString::fromLatin1(bytes);
+        text = FromWindows1252(bytes);
     }
     return text;
 }
@@ -219,7 +241,8 @@ private:
     // The text goes to `text` when it is given.
     static bool Quoted(QStringView line, qsizetype &pos, QString *text);
     // A comma-separated list of hex bytes; they go to `bytes` when it is given.
-    static bool HexList(QStringView list, QByteArray *bytes);
+    // Says why when the list is not one.
+    static std::optional<QLatin1StringView> HexList(QStringView list, QByteArray *bytes);
     bool OnlyCommentLeft(QStringView rest) const;
     QString TextFromBytes(const QByteArray &bytes) const;
 
@@ -264,8 +287,8 @@ bool Parser::Run()
             } while (joined_.endsWith(Backslash) && !lines.AtEnd());
             line = joined_;
         }
-        if (line.endsWith(Backslash)) // a continuation with nothing after it
-            line.chop(1);
+        if (line.endsWith(Backslash))
+            return Fail(QStringLiteral("continued line with nothing after it: the file is cut short"));
 
         bool ok;
         if (line.startsWith(u'['))
@@ -328,14 +351,18 @@ bool Parser::Quoted(QStringView line, qsizetype &pos, QString *text)
     return false;
 }
 
-bool Parser::HexList(QStringView list, QByteArray *bytes)
+std::optional<QLatin1StringView> Parser::HexList(QStringView list, QByteArray *bytes)
 {
     const qsizetype comment = list.indexOf(u';');
     if (comment >= 0)
         list = list.first(comment);
     list = TrimmedBlanks(list);
     if (list.isEmpty())
-        return true;
+        return std::nullopt;
+    // regedit ends a list with its last byte; a comma there is where the file
+    // was cut.
+    if (list.endsWith(u','))
+        return QLatin1StringView("hex value ending in a comma: the file is cut short");
     if (bytes)
         bytes->reserve(list.size() / 3 + 1);
     for (qsizetype start = 0;;) {
@@ -344,15 +371,13 @@ bool Parser::HexList(QStringView list, QByteArray *bytes)
         if (last)
             end = list.size();
         const QStringView item = TrimmedBlanks(list.sliced(start, end - start));
-        if (item.isEmpty() && last)
-            return true; // a trailing comma
         const std::optional<quint32> byte = ParseHexNumber(item, 2);
         if (!byte)
-            return false;
+            return QLatin1StringView("hex value with an item that is not one or two hex digits");
         if (bytes)
             bytes->append(static_cast<char>(*byte));
         if (last)
-            return true;
+            return std::nullopt;
         start = end + 1;
     }
 }
@@ -426,8 +451,8 @@ bool Parser::Value(QStringView line)
         }
         if (colon >= data.size() || data[colon] != u':')
             return Fail(QStringLiteral("hex value without ':'"));
-        if (!HexList(data.sliced(colon + 1), keep ? &value.data : nullptr))
-            return Fail(QStringLiteral("hex value with an item that is not one or two hex digits"));
+        if (const auto why = HexList(data.sliced(colon + 1), keep ? &value.data : nullptr))
+            return Fail(*why);
         if (keep && value.IsString()) {
             value.text = TextFromBytes(value.data);
             value.data = QByteArray();

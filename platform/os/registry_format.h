@@ -7,7 +7,9 @@
 //   first line that is not blank;
 // - the text in UTF-16LE with a byte-order mark (as regedit writes it), UTF-8
 //   with or without one, or 8-bit text that is not UTF-8 (one character per
-//   byte, Latin-1);
+//   byte, Windows-1252: the ANSI code page of the systems that write such
+//   files; its five undefined bytes become the control characters of the
+//   same number, as Windows converts them);
 // - key sections "[HKEY_LOCAL_MACHINE\Software\...]" (the other root keys and
 //   their short names HKLM, HKCU, HKCR, HKU, HKCC too); a section also makes
 //   every key above it exist; key names compare without regard to case;
@@ -18,7 +20,8 @@
 //     "Name"="text"   string; \\ stands for \ and \" for ", any other
 //                     backslash stays as written
 //     "Name"=hex(2):  expandable string, comma-separated hex bytes: UTF-16LE
-//                     in version 5 files, 8-bit text in REGEDIT4 files
+//                     in version 5 files, 8-bit text in REGEDIT4 files (UTF-8
+//                     when valid, else Windows-1252 as above)
 //     "Name"=hex(1):  string, bytes as for hex(2)
 //     "Name"=hex:     binary
 //     "Name"=dword:   up to 8 hex digits
@@ -29,7 +32,10 @@
 // - a line ending in a backslash continues on the next line (regedit wraps
 //   long hex lists so); lines starting with ';' are comments; blank lines.
 // Anything else makes the whole file unreadable: a file that cannot be read
-// whole gives no keys at all rather than some of them.
+// whole gives no keys at all rather than some of them. So does a file cut
+// short where the format shows it: inside quoted text or a key name, after a
+// continuation backslash with no line after it to continue, or after a comma
+// that ends a hex list.
 
 #include <QByteArray>
 #include <QByteArrayView>

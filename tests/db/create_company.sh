@@ -19,23 +19,25 @@ rc=$?
 expect_eq "plain: exit status" 0 "$rc"
 expect_eq "plain: the one line printed" "Created company database $plain" "$out"
 expect_eq "plain: the folder holds the database and nothing else" "teravon.fdb" "$(listing "$TMP/datos/01")"
-expect_eq "plain: the tables the program uses" \
-  $'AJUSTE_CIERRE\nAJUSTE_CIERRE_AUTO\nTARIFA_IVA' \
+# What the database holds, asked in one session (each session starts the
+# embedded engine, which is most of this script's time).
+expect_lines "plain: tables, posting procedures, data, dialect and character set" \
+  "$(printf '%s\n' 'table: AJUSTE_CIERRE' 'table: AJUSTE_CIERRE_AUTO' 'table: TARIFA_IVA' \
+      'both posting procedures can be selected from and post nothing: 0 0' \
+      'no demo data: 0 0 0' 'dialect: 3' 'character set: UTF8')" \
   "$(sql "$plain" <<'SQL'
-SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS
+SELECT 'table: ' || TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS
  WHERE RDB$RELATION_NAME IN ('AJUSTE_CIERRE', 'AJUSTE_CIERRE_AUTO', 'TARIFA_IVA')
  ORDER BY 1;
+SELECT 'both posting procedures can be selected from and post nothing: '
+    || (SELECT COUNT(*) FROM contado_rosquel('2024-01-01', '2024-12-31')) || ' '
+    || (SELECT COUNT(*) FROM contado_rosquel_niif('2024-01-01', '2024-12-31')) FROM RDB$DATABASE;
+SELECT 'no demo data: ' || (SELECT COUNT(*) FROM TARIFA_IVA) || ' ' || (SELECT COUNT(*) FROM AJUSTE_CIERRE_AUTO)
+    || ' ' || (SELECT COUNT(*) FROM VENTA_CONTADO) FROM RDB$DATABASE;
+SELECT 'dialect: ' || MON$SQL_DIALECT FROM MON$DATABASE;
+SELECT 'character set: ' || TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE;
 SQL
 )"
-expect_eq "plain: both posting procedures can be selected from and post nothing" "" \
-  "$(sql "$plain" <<'SQL'
-SELECT PREFIJO FROM contado_rosquel('2024-01-01', '2024-12-31');
-SELECT PREFIJO FROM contado_rosquel_niif('2024-01-01', '2024-12-31');
-SQL
-)"
-expect_eq "plain: no demo data" "0 0 0" \
-  "$(sql_value "$plain" "SELECT (SELECT COUNT(*) FROM TARIFA_IVA) || ' ' || (SELECT COUNT(*) FROM AJUSTE_CIERRE_AUTO) || ' ' || (SELECT COUNT(*) FROM VENTA_CONTADO) FROM RDB\$DATABASE;")"
-expect_eq "plain: SQL dialect 3" "3" "$(sql_value "$plain" "SELECT MON\$SQL_DIALECT FROM MON\$DATABASE;")"
 
 # --demo before the path, a relative path, run from another folder.
 out=$(cd "$TMP/elsewhere" && "$CREATE_COMPANY" --demo ../datos/02/teravon.fdb 2>&1)
@@ -45,13 +47,17 @@ expect_eq "demo: exit status" 0 "$rc"
 expect_eq "demo: the one line printed names the absolute path" \
   "Created company database $demo (with demo data)" "$out"
 expect_eq "demo: nothing created in the current folder" "" "$(listing "$TMP/elsewhere")"
-today=$(today "$demo") || abort "cannot read today's date"
-expect_eq "demo: VAT rates" $'0.0000\n5.0000\n16.5000\n19.0000' \
-  "$(sql "$demo" <<<"SELECT TAIV_PORC FROM TARIFA_IVA ORDER BY TAIV_PORC;")"
-expect_eq "demo: today's unposted cash sales" "5" \
-  "$(sql_value "$demo" "SELECT COUNT(*) FROM VENTA_CONTADO WHERE VECO_FECHA = '$today' AND VECO_CONTAB = 0 AND VECO_CONTAB_NIIF = 0;")"
-expect_eq "demo: adjustment rules, each with an identifier of its own" "4 4" \
-  "$(sql_value "$demo" "SELECT COUNT(*) || ' ' || COUNT(DISTINCT AJCI_ID) FROM AJUSTE_CIERRE_AUTO WHERE AJCI_ID > 0;")"
+expect_lines "demo: VAT rates, today's cash sales, adjustment rules" \
+  "$(printf '%s\n' 'VAT rate: 0.0000' 'VAT rate: 5.0000' 'VAT rate: 16.5000' 'VAT rate: 19.0000' "today's unposted cash sales: 5" \
+      'adjustment rules, each with an identifier of its own: 4 4')" \
+  "$(sql "$demo" <<'SQL'
+SELECT 'VAT rate: ' || TAIV_PORC FROM TARIFA_IVA ORDER BY TAIV_PORC;
+SELECT 'today''s unposted cash sales: ' || COUNT(*) FROM VENTA_CONTADO
+ WHERE VECO_FECHA = CURRENT_DATE AND VECO_CONTAB = 0 AND VECO_CONTAB_NIIF = 0;
+SELECT 'adjustment rules, each with an identifier of its own: ' || COUNT(*) || ' ' || COUNT(DISTINCT AJCI_ID)
+  FROM AJUSTE_CIERRE_AUTO WHERE AJCI_ID > 0;
+SQL
+)"
 
 # A path that needs quoting in SQL: quote, semicolon and blank in folder and name.
 odd_folder="$TMP/it's; odd"
@@ -77,18 +83,18 @@ for case in "WIN1252|--charset WIN1252|4ED13139|datos/04" "ISO8859_1|--charset=i
   expect_eq "$set: exit status" 0 "$rc"
   expect_eq "$set: the one line printed names the set" \
     "Created company database $db (with demo data) in character set $set" "$out"
-  expect_eq "$set: the database's default set" "$set" \
-    "$(sql_value "$db" "SELECT TRIM(RDB\$CHARACTER_SET_NAME) FROM RDB\$DATABASE;")"
-  expect_eq "$set: the prefix column's set" "$set" \
-    "$(sql_value "$db" "SELECT TRIM(C.RDB\$CHARACTER_SET_NAME) FROM RDB\$RELATION_FIELDS RF
-       JOIN RDB\$FIELDS F ON F.RDB\$FIELD_NAME = RF.RDB\$FIELD_SOURCE
-       JOIN RDB\$CHARACTER_SETS C ON C.RDB\$CHARACTER_SET_ID = F.RDB\$CHARACTER_SET_ID
-       WHERE RF.RDB\$RELATION_NAME = 'AJUSTE_CIERRE' AND RF.RDB\$FIELD_NAME = 'AJCI_PREFNO';")"
-  expect_eq "$set: the demo rule's \"Ñ\" stored as one byte of the set" "$bytes" \
-    "$(sql_value "$db" "SELECT CAST(AJCI_PREFNO AS VARCHAR(4) CHARACTER SET OCTETS) FROM AJUSTE_CIERRE_AUTO WHERE AJCI_FACTOR = 0.85;")"
+  expect_lines "$set: the database's default set, the prefix column's, the demo rule's \"Ñ\" as one byte of the set" \
+    "$(printf '%s\n' "default set: $set" "prefix column: $set" "$bytes")" \
+    "$(sql "$db" <<'SQL'
+SELECT 'default set: ' || TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE;
+SELECT 'prefix column: ' || TRIM(C.RDB$CHARACTER_SET_NAME) FROM RDB$RELATION_FIELDS RF
+  JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE
+  JOIN RDB$CHARACTER_SETS C ON C.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID
+ WHERE RF.RDB$RELATION_NAME = 'AJUSTE_CIERRE' AND RF.RDB$FIELD_NAME = 'AJCI_PREFNO';
+SELECT CAST(AJCI_PREFNO AS VARCHAR(4) CHARACTER SET OCTETS) FROM AJUSTE_CIERRE_AUTO WHERE AJCI_FACTOR = 0.85;
+SQL
+)"
 done
-expect_eq "default: UTF8" "UTF8" \
-  "$(sql_value "$plain" "SELECT TRIM(RDB\$CHARACTER_SET_NAME) FROM RDB\$DATABASE;")"
 
 charset_refusals=(
   "unknown set|--charset FOO|CHARACTER SET FOO is not defined"

@@ -1,7 +1,9 @@
 // The registry: TRegistry over a registry export file, read the way the
 // program reads its install directory.
 
+#include "os/paths.h"
 #include "os/registry.h"
+#include "os/server_list.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,6 +121,12 @@ private slots:
     void oneKeyAsTheWholeFile_data();
     void oneKeyAsTheWholeFile();
     void filePathFromEnvironment();
+    void ansiTextIsWindows1252_data();
+    void ansiTextIsWindows1252();
+    void ansiExportFindsTheServerList_data();
+    void ansiExportFindsTheServerList();
+    void cutExportGivesNoKeys_data();
+    void cutExportGivesNoKeys();
 };
 
 void RegistryTest::readValue_data()
@@ -152,7 +160,7 @@ void RegistryTest::readValue_data()
     row("expandable string in a REGEDIT4 file (8-bit)",
         Regedit4(Section + "\"Directorio\"=hex(2):" + HexList(QByteArray("$HOME/teravon\0", 14))), true,
         QStringLiteral("$HOME/teravon"));
-    row("expandable string, 8-bit Latin-1 byte",
+    row("expandable string, 8-bit byte beyond ASCII",
         Regedit4(Section + "\"Directorio\"=hex(2):" + HexList(QByteArray("/opt/caf\xE9\0", 10))), true,
         QStringLiteral("/opt/café"));
     row("expandable string, UTF-16 beyond ASCII",
@@ -188,8 +196,6 @@ void RegistryTest::readValue_data()
     row("malformed line", Version5(Section + "\"Directorio\"=\"/opt/teravon\"\r\nthis is no value\r\n"), false, QString());
     row("unterminated text", Version5(Section + "\"Directorio\"=\"/opt/teravon\r\n"), false, QString());
     row("bad hex item", Version5(Section + "\"Directorio\"=hex(2):41,0g\r\n"), false, QString());
-    row("hex list with a trailing comma", Version5(Section + "\"Directorio\"=hex(2):2f,00,61,00,\r\n"), true,
-        QStringLiteral("/a"));
     row("hex list with an empty item", Version5(Section + "\"Directorio\"=hex(2):2f,00,,61,00\r\n"), false, QString());
     row("hex list of a comma alone", Version5(Section + "\"Directorio\"=hex(2):,\r\n"), false, QString());
     row("dword too long", Version5(Section + "\"Directorio\"=dword:123456789\r\n"), false, QString());
@@ -205,6 +211,8 @@ void RegistryTest::readValue_data()
         "\xEF\xBB\xBF" + Version5(Section + "\"Directorio\"=\"/srv/Compañía\""), true, QStringLiteral("/srv/Compañía"));
     row("8-bit REGEDIT4 file", QByteArray("REGEDIT4\r\n\r\n") + Section.toLatin1() + "\"Directorio\"=\"/opt/caf\xE9\"\r\n",
         true, QStringLiteral("/opt/café"));
+    row("REGEDIT4 file in UTF-8", Regedit4(Section + "\"Directorio\"=\"/srv/Compañía – 2017\"\r\n"), true,
+        QStringLiteral("/srv/Compañía – 2017"));
     row("key names without regard to case",
         Version5(QStringLiteral("[hkey_local_machine\\SOFTWARE\\brusk\\teravonerp2017]\r\n\"Directorio\"=\"/opt/t\"")), true,
         QStringLiteral("/opt/t"));
@@ -460,6 +468,7 @@ void RegistryTest::oneKeyAsTheWholeFile_data()
     row("values under a deletion section", "[-" + k.mid(1) + "]\r\n\"a\"=\"1\"\r\n" + k + "\\Sub]\r\n");
     row("refused: a bad value in another key", k + "]\r\n\"a\"=\"1\"\r\n[HKLM\\Software\\Other]\r\n\"b\"=hex:1,2,zz\r\n");
     row("refused: a root key deleted", k + "]\r\n\"a\"=\"1\"\r\n[-HKEY_CURRENT_USER]\r\n");
+    row("refused: cut after a continuation", k + "]\r\n\"a\"=\"1\"\r\n\"b\"=hex:01,\\\r\n");
 }
 
 // Opening one key gives exactly what the whole file holds for that key: the
@@ -508,6 +517,176 @@ void RegistryTest::filePathFromEnvironment()
     qputenv("QUENLITH_REGISTRY", "/tmp/other.reg");
     QCOMPARE(RegistryFilePath(), QStringLiteral("/tmp/other.reg"));
     qunsetenv("QUENLITH_REGISTRY");
+}
+
+namespace {
+
+// Bytes 0x80 to 0xFF as Windows converts them from its ANSI code page 1252:
+// 0x80 to 0x9F as the code page's table has them (its five undefined bytes
+// giving the control character of the same number), 0xA0 to 0xFF the
+// character of the same number.
+QString Windows1252High()
+{
+    QString text = QString::fromUtf16(u"\u20AC\u0081\u201A\u0192\u201E\u2026\u2020\u2021"
+                                      u"\u02C6\u2030\u0160\u2039\u0152\u008D\u017D\u008F"
+                                      u"\u0090\u2018\u2019\u201C\u201D\u2022\u2013\u2014"
+                                      u"\u02DC\u2122\u0161\u203A\u0153\u009D\u017E\u0178");
+    for (char16_t c = 0xA0; c <= 0xFF; ++c)
+        text += QChar(c);
+    return text;
+}
+
+QByteArray HighBytes()
+{
+    QByteArray bytes;
+    for (int b = 0x80; b <= 0xFF; ++b)
+        bytes.append(static_cast<char>(b));
+    return bytes;
+}
+
+} // namespace
+
+// An ANSI program (and regedit's REGEDIT4 export) writes 8-bit text in the
+// system's code page, Windows-1252.
+void RegistryTest::ansiTextIsWindows1252_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray regedit4 = "REGEDIT4\r\n\r\n" + Section.toLatin1();
+    const QByteArray version5 = "Windows Registry Editor Version 5.00\r\n\r\n" + Section.toLatin1();
+    QTest::newRow("REGEDIT4 string value") << regedit4 + "\"Directorio\"=\"" + HighBytes() + "\"\r\n"
+                                           << Windows1252High();
+    QTest::newRow("REGEDIT4 hex(2) value")
+        << regedit4 + "\"Directorio\"=hex(2):" + HexList(HighBytes() + '\0').toLatin1() + "\r\n"
+        << Windows1252High();
+    QTest::newRow("REGEDIT4 hex(1) value")
+        << regedit4 + "\"Directorio\"=hex(1):" + HexList(HighBytes()).toLatin1() + "\r\n"
+        << Windows1252High();
+    QTest::newRow("8-bit version 5 file, string value") << version5 + "\"Directorio\"=\"" + HighBytes() + "\"\r\n"
+                                                        << Windows1252High();
+    QTest::newRow("the undefined bytes alone") << regedit4 + "\"Directorio\"=hex(2):81,8d,8f,90,9d,00\r\n"
+                                               << QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D");
+}
+
+void RegistryTest::ansiTextIsWindows1252()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, expected);
+
+    RegistryFile registry;
+    QVERIFY(registry.Write(file));
+    const Lookup lookup = ReadDirectorio();
+    QVERIFY(lookup.opened);
+    QCOMPARE(lookup.error, QString());
+    QCOMPARE(lookup.text, expected);
+}
+
+// The program's start: the install directory from the registry, then the
+// server list in it, as the window reads them.
+void RegistryTest::ansiExportFindsTheServerList_data()
+{
+    QTest::addColumn<bool>("asHex");
+    QTest::newRow("string value") << false;
+    QTest::newRow("hex(2) value") << true;
+}
+
+void RegistryTest::ansiExportFindsTheServerList()
+{
+    QFETCH(bool, asHex);
+
+    QTemporaryDir dir;
+    const QString install = dir.path() + QStringLiteral("/Compañía – 2017");
+    QVERIFY(QDir().mkpath(install));
+    QVERIFY(WriteFile(install + QStringLiteral("/SERVIDORES.cfg"), "localhost:/srv/datos\r\n/srv/otros\r\n"));
+
+    QVERIFY2(QString::fromLatin1(dir.path().toLatin1()) == dir.path(), "a temporary folder that Windows-1252 can name");
+    const QByteArray directory = dir.path().toLatin1() + "/Compa\xF1\xED\x61 \x96 2017"; // in Windows-1252
+    const QByteArray value = asHex ? "hex(2):" + HexList(directory + '\0').toLatin1() : '"' + directory + '"';
+    RegistryFile registry;
+    QVERIFY(registry.Write("REGEDIT4\r\n\r\n" + Section.toLatin1() + "\"Directorio\"=" + value + "\r\n"));
+
+    const Lookup lookup = ReadDirectorio();
+    QVERIFY(lookup.opened);
+    QCOMPARE(lookup.text, install);
+    const QList<QByteArray> entries = ReadServerListFile(NativePath(lookup.text + QStringLiteral("\\SERVIDORES.cfg")));
+    QCOMPARE(entries, (QList<QByteArray>{"localhost:/srv/datos", "/srv/otros"}));
+}
+
+namespace {
+
+// Exports of the program's key as regedit writes them: version 5 in UTF-16LE,
+// REGEDIT4 in the ANSI code page; the directory as an expandable string, its
+// hex list wrapped onto a continuation line.
+const QString Export5 =
+    QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Brusk\\TeravonERP2017]\r\n"
+                   "\"Directorio\"=hex(2):2f,00,73,00,72,00,76,00,2f,00,43,00,6f,00,6d,00,70,00,61,\\\r\n"
+                   "  00,f1,00,ed,00,61,00,20,00,13,20,20,00,32,00,30,00,31,00,37,00,00,00\r\n"
+                   "\"Version\"=\"2017\"\r\n\r\n");
+const QString Export4 =
+    QStringLiteral("REGEDIT4\r\n\r\n"
+                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Brusk\\TeravonERP2017]\r\n"
+                   "\"Directorio\"=hex(2):2f,73,72,76,2f,43,6f,6d,70,61,f1,ed,61,20,96,20,32,30,31,\\\r\n"
+                   "  37,00\r\n"
+                   "\"Version\"=\"2017\"\r\n\r\n");
+
+// The export's bytes up to `offset` characters from the first `marker` in
+// its text.
+QByteArray CutAt(const QString &text, const QString &marker, qsizetype offset)
+{
+    const qsizetype at = text.indexOf(marker);
+    if (at < 0)
+        qFatal("not in the export: %s", qPrintable(marker));
+    const QString kept = text.first(at + offset);
+    return text.startsWith(u'W') ? Utf16File(kept) : kept.toLatin1();
+}
+
+} // namespace
+
+void RegistryTest::cutExportGivesNoKeys_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("directory"); // null: no keys
+
+    const QString whole = QStringLiteral("/srv/Compañía – 2017");
+
+    for (const QString *text : {&Export5, &Export4}) {
+        const QByteArray version = text == &Export5 ? "version 5, " : "REGEDIT4, ";
+        auto row = [&](const char *where, const char *marker, qsizetype offset, const QString &directory = QString()) {
+            QTest::newRow(version + where) << CutAt(*text, QString::fromLatin1(marker), offset) << directory;
+        };
+        QTest::newRow(version + "whole") << CutAt(*text, *text, text->size()) << whole;
+        row("after the directory's line", "\r\n\"Version", 2, whole);
+        row("after the comma before a continuation", ",\\\r\n", 1);
+        row("after a continuation backslash", ",\\\r\n", 2);
+        row("after a continuation backslash and its line end", ",\\\r\n", 4);
+        row("after the blanks that start the continued line", ",\\\r\n", 6);
+        row("after a comma inside the hex list", "hex(2):2f,", 10);
+        row("after a comma on the continued line", ",\\\r\n", 9);
+        row("inside the header", "\r\n", -3);
+        row("inside the key name", "Brusk", 3);
+        row("inside the value name", "\"Directorio", 6);
+        row("after the equals sign", "=hex", 1);
+        row("inside the value type", "hex(2", 5);
+        row("inside quoted text", "\"Version\"=\"", 12);
+    }
+}
+
+// A file cut short gives no keys: the program then says it found no key,
+// rather than reading a directory that the cut has shortened. (A cut at a line
+// end, or between two items of a hex list, leaves a file that reads whole.)
+void RegistryTest::cutExportGivesNoKeys()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, directory);
+
+    QCOMPARE(ParseRegistryExport(file).has_value(), !directory.isNull());
+    RegistryFile registry;
+    QVERIFY(registry.Write(file));
+    const Lookup lookup = ReadDirectorio();
+    QCOMPARE(lookup.opened, !directory.isNull());
+    QCOMPARE(lookup.text, directory);
 }
 
 QTEST_GUILESS_MAIN(RegistryTest)

@@ -37,10 +37,12 @@ int RunCreateCompany(const QStringList &arguments, QString *output)
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral("bash"),
                   QStringList{QStringLiteral(QUENLITH_SOURCE_DIR "/db/create-company")} + arguments);
-    process.waitForFinished(120000);
+    // No time limit of its own: on a busy machine a creation may take long,
+    // and the test's own limit guards against a hang.
+    const bool finished = process.waitForFinished(-1);
     if (output)
-        *output = QString::fromLocal8Bit(process.readAll());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        *output = QString::fromLocal8Bit(process.readAll()) + (finished ? QString() : process.errorString());
+    return finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
 CompanyFixture::CompanyFixture(bool demo, const QString &charset)

@@ -115,7 +115,7 @@ OwnServer::OwnServer()
                    .arg(security, password_)
                    .toLocal8Bit());
     isql.closeWriteChannel();
-    if (!isql.waitForFinished(60000) || isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0) {
+    if (!isql.waitForFinished(-1) || isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0) {
         isql.kill();
         failure_ = QStringLiteral("cannot make the security database: ") + QString::fromLocal8Bit(isql.readAll());
         return;
@@ -131,14 +131,16 @@ OwnServer::OwnServer()
     process_.setProcessChannelMode(QProcess::MergedChannels);
     EndWithTest(process_);
     process_.start(QLatin1String(kServer), {});
-    if (!process_.waitForStarted(10000)) {
+    if (!process_.waitForStarted(60000)) {
         failure_ = QStringLiteral("the server did not start: ") + process_.errorString();
         return;
     }
     QElapsedTimer clock;
     clock.start();
     while (!Answers(port_)) {
-        if (clock.elapsed() > 10000 || process_.state() != QProcess::Running) {
+        // A generous limit: a server starting on a machine whose every core
+        // is busy may take many seconds to answer.
+        if (clock.elapsed() > 120000 || process_.state() != QProcess::Running) {
             failure_ = QStringLiteral("the server does not answer: ") + QString::fromLocal8Bit(process_.readAll());
             kill();
             return;
