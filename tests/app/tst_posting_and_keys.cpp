@@ -352,6 +352,71 @@ private slots:
                  QStringList{"2027-02-01|2027-02-28|0.5000|PV9"});
     }
 
+    // The first rule typed into an empty rules grid, keyboard only: the Enter
+    // after its last cell posts it and opens a new row, with the focus still
+    // in the grid, where the second rule goes. No key takes the focus out
+    // onto the fields that the panel covers: Shift+Tab at the first cell
+    // stays, and Ctrl+Tab finds no control in sight but the other panel's
+    // grid. Nothing typed reaches Usuario, Clave or Compañía, and F7 stores
+    // both rules.
+    void typingRulesIntoAnEmptyGrid()
+    {
+        Session s(false);
+        s.press(Qt::Key_F7);
+        QVERIFY(s.w->AdvPanel2->isVisible());
+        QCOMPARE(s.w->CAjusteAu->RecordCount(), 0);
+        TDBGridEh *grid = s.w->DBGridEh1;
+        const auto focused = [] { return QApplication::focusWidget(); };
+        QCOMPARE(focused(), static_cast<QWidget *>(grid));
+        s.press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focused(), static_cast<QWidget *>(grid));
+        s.press(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(focused(), static_cast<QWidget *>(grid));
+        s.press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(focused(), static_cast<QWidget *>(grid));
+
+        for (int rule = 1; rule <= 2; ++rule) {
+            const QStringList values{ShortDateText(QDate(2027, rule, 1)), ShortDateText(QDate(2027, rule, 28)),
+                                     QString::number(rule * 5), "0.5", "R" + QString::number(rule)};
+            for (int column = 0; column < values.size(); ++column) {
+                QCOMPARE(grid->SelectedIndex(), column);
+                s.type(values[column]);
+                if (rule == 2 && column == values.size() - 1)
+                    break; // the second rule is stored as it is
+                s.press(Qt::Key_Return);
+                QCOMPARE(focused(), static_cast<QWidget *>(grid));
+            }
+        }
+        // The first rule posted, the second being typed in the new row.
+        QCOMPARE(s.w->CAjusteAu->RecordCount(), 2);
+        QCOMPARE(s.w->CAjusteAu->RecNo(), 2);
+        QCOMPARE(s.w->CAjusteAu->ChangeCount(), 1);
+        QVERIFY(TApplication::Instance()->ShownBoxes().isEmpty());
+
+        // With the rates panel shown as well, Ctrl+Tab goes between the two
+        // grids where the one is in sight.
+        s.press(Qt::Key_F5);
+        QVERIFY(s.w->AdvPanel1->isVisible());
+        QCOMPARE(focused(), static_cast<QWidget *>(s.w->DBGridEh2));
+        s.press(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(focused(), static_cast<QWidget *>(grid));
+        s.press(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(focused(), static_cast<QWidget *>(grid)); // the rates grid lies under this panel
+        s.press(Qt::Key_F5);
+        QVERIFY(!s.w->AdvPanel1->isVisible());
+
+        QCOMPARE(s.w->Tusua->text(), QStringLiteral("SYSDBA"));
+        QCOMPARE(s.w->TClave->text(), QStringLiteral("clave"));
+        QCOMPARE(s.w->Cia->text(), QStringLiteral("0001"));
+        QVERIFY(s.w->Teravon->Connected());
+        s.press(Qt::Key_F7);
+        QVERIFY(!s.w->AdvPanel2->isVisible());
+        QVERIFY(TApplication::Instance()->ShownBoxes().isEmpty());
+        QCOMPARE(QueryRows(*s.db(), "select AJCI_FECINI, AJCI_FECFIN, AJCI_PORC, AJCI_FACTOR, AJCI_PREFNO "
+                                    "from AJUSTE_CIERRE_AUTO order by AJCI_PORC"),
+                 QStringList({"2027-01-01|2027-01-28|5.0000|0.5000|R1", "2027-02-01|2027-02-28|10.0000|0.5000|R2"}));
+    }
+
     // Ctrl+I and typing find a row by the start of the current column's text,
     // in both grids, without editing it.
     void incrementalSearchInTheGrids()
