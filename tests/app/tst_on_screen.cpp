@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -243,6 +244,63 @@ private slots:
                                                          .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())),
                                   10000);
         QVERIFY(frame.height() > 255); // the frame, not the client area alone
+    }
+
+    // A panel opened for the first time shows the row its grid marks: once
+    // the grid's scroll bars have settled, the current row (the last) lies
+    // wholly inside the grid's viewport, not under its horizontal scroll
+    // bar. 20 rules with F7; 10 VAT rates, seeded into 10 rows, with F5.
+    void panelOpensWithItsCurrentRowInSight_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("F7, 20 rules") << int(Qt::Key_F7);
+        QTest::newRow("F5, 10 VAT rates") << int(Qt::Key_F5);
+    }
+    void panelOpensWithItsCurrentRowInSight()
+    {
+        QFETCH(int, key);
+        QUENLITH_REQUIRE_DISPLAY();
+        InstallFixture install;
+        const QString path = install.addCompany(QStringLiteral("0001"), false);
+        QStringList rows;
+        for (int i = 1; i <= 20; ++i)
+            rows << QStringLiteral(
+                        "insert into AJUSTE_CIERRE_AUTO values (0, '2027-01-01', '2027-12-31', %1, 0.5, null)")
+                        .arg(i);
+        for (int i = 1; i <= 10; ++i)
+            rows << QStringLiteral("insert into TARIFA_IVA (TAIV_CODIGO, TAIV_PORC) values ('T%1', %1)").arg(i);
+        ExecSql(*OpenCompany(path), rows);
+
+        Tfquenlith window;
+        ShowMainForm(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        ConnectWindow(window);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        const bool rules = key == Qt::Key_F7;
+        TDBGridEh *grid = rules ? window.DBGridEh1 : window.DBGridEh2;
+        QVERIFY((rules ? window.AdvPanel2 : window.AdvPanel1)->isVisible());
+        const int last = rules ? 19 : 9;
+        QCOMPARE(grid->currentIndex().row(), last);
+        // The five columns are wider than the grid: both scroll bars show.
+        QTRY_VERIFY_WITH_TIMEOUT(grid->horizontalScrollBar()->isVisible() && grid->verticalScrollBar()->isVisible(),
+                                 10000);
+        QRect row;
+        const auto inSight = [&] {
+            row = grid->visualRect(grid->currentIndex());
+            return grid->viewport()->isVisible() && grid->viewport()->rect().contains(row);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            inSight(),
+            qPrintable(QStringLiteral("the current row lies at %1,%2 %3x%4 in a viewport of %5x%6")
+                           .arg(row.x())
+                           .arg(row.y())
+                           .arg(row.width())
+                           .arg(row.height())
+                           .arg(grid->viewport()->width())
+                           .arg(grid->viewport()->height())),
+            10000);
+        QCOMPARE(grid->currentIndex().row(), last);
+        window.close();
     }
 
     // A rule typed into the "Tarifas previstas" grid: each value shows on the

@@ -11,14 +11,16 @@
 #include "os/regional_formats.h"
 #include "support/ui/modal_box_answerer.h"
 #include "support/ui/test_main.h"
+#include "ui/adv_panel.h"
 #include "ui/grid/cell_editors.h"
 #include "ui/grid/grid_model.h"
 #include "ui/key_preview.h"
-#include "ui/virtual_keys.h"
 #include "ui/message_boxes.h"
+#include "ui/virtual_keys.h"
 
 #include <QCalendarWidget>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace quenlith;
@@ -656,6 +658,31 @@ private slots:
         Type("Z");
         QVERIFY(w.before->text().isEmpty());
         QVERIFY(w.after->text().isEmpty());
+    }
+
+    // A grid shown for the first time in a captioned panel, as the program's
+    // panels show theirs (the rows read and the last made current while the
+    // panel is hidden, the panel then shown): once the panel has laid the
+    // grid out and its scroll bars have come, the current row lies wholly
+    // inside the viewport, not under the horizontal scroll bar.
+    void currentRowInSightAtTheFirstShowing()
+    {
+        QStringList rows;
+        for (int i = 1; i <= 20; ++i)
+            rows << AdjustmentRow(i, kDay, kEnd, QString::number(i), "0.8");
+        GridWindow w(rows, false);
+        auto *panel = new TAdvPanel(&w.window);
+        panel->hide();
+        panel->setGeometry(8, 16, 305, 169);
+        panel->SetClientControl(w.grid);
+        panel->AddBottomControl(w.navigator, 18);
+        w.data()->Open();
+        panel->show();
+        w.grid->setFocus();
+        w.data()->Last();
+        QTRY_VERIFY(w.grid->horizontalScrollBar()->isVisible() && w.grid->verticalScrollBar()->isVisible());
+        QCOMPARE(w.grid->currentIndex().row(), 19);
+        QTRY_VERIFY(w.grid->viewport()->rect().contains(w.grid->visualRect(w.grid->currentIndex())));
     }
 
     // Tab in the editor writes the cell and goes on.

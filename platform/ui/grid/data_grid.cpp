@@ -893,6 +893,11 @@ void TDBGridEh::resizeEvent(QResizeEvent *event)
     QTableView::resizeEvent(event);
     if (incSearch_)
         placeSearchBar();
+    // The viewport is resized also when a scroll bar comes or goes, after
+    // the rows were laid out (a scroll bar that a new row or a first showing
+    // calls for comes later): the current row is brought back into sight.
+    if (const QModelIndex cell = currentCell(); cell.isValid() && isVisible())
+        scrollTo(cell);
 }
 
 } // namespace quenlith

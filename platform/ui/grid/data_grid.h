@@ -4,7 +4,9 @@
 // label, a title row and a row indicator column. The dataset is the master of
 // the grid: every move goes through it (and so posts a changed row or cancels
 // an unchanged one), and the grid shows the dataset's current row and state
-// after each of its events. Typing in a cell starts editing the row and opens
+// after each of its events, the current row wholly in sight (also when the
+// grid is first shown, or resized, and a scroll bar comes after its rows were
+// laid out). Typing in a cell starts editing the row and opens
 // the cell editor that fits the field; the editor's text is written to the
 // field when the editor closes. Options and OptionsEh select the behaviour.
 //
