@@ -10,6 +10,7 @@
 
 #include "os/regional_formats.h"
 #include "sql_helpers.h"
+#include "support/ui/readable_box.h"
 #include "support/ui/test_main.h"
 #include "support/ui/x_screen.h"
 #include "ui/adv_panel.h"
@@ -20,10 +21,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -300,6 +304,46 @@ private slots:
                            .arg(grid->viewport()->height())),
             10000);
         QCOMPARE(grid->currentIndex().row(), last);
+        window.close();
+    }
+
+    // A failed connect to a server entry of 255 bytes, as long as an entry
+    // may be, whose folder name has no place to break a line: the error box
+    // is at most two thirds of the screen wide and shows its whole text, the
+    // path included, wrapped inside it.
+    void longErrorShownWhole()
+    {
+        QUENLITH_REQUIRE_DISPLAY();
+        InstallFixture install;
+        QByteArray entry = "/tmp/";
+        while (entry.size() < 255)
+            entry += "EmpresaSucursal_Principal2017_";
+        entry.truncate(255);
+        install.writeServerList(entry + "\r\n");
+        Tfquenlith window;
+        ShowMainForm(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        QString text;
+        QString fault = QStringLiteral("no box was shown");
+        QTimer look;
+        look.setInterval(10);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !box->isActiveWindow())
+                return; // placed and activated by the window manager first
+            look.stop();
+            text = box->text();
+            fault = UnreadableBox(box, text);
+            if (!fault.isEmpty())
+                SavedForLooking(ScreenPixels(box->frameGeometry()), "long-error");
+            box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->buttons().first()->click();
+        });
+        look.start();
+        ConnectWindow(window);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY2(text.contains(QString::fromLatin1(entry) + QStringLiteral("/datos/0001/teravon.fdb")),
+                 qPrintable(text));
         window.close();
     }
 
