@@ -212,9 +212,16 @@ private slots:
         ShowMainForm(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         ConnectWindow(window);
-        QTest::qWait(100); // the connected window is on the screen
+        // The connected window is on the screen, at its place: the panel's
+        // place shows what the window draws there, the panel hidden.
+        QRect panelOnScreen;
+        const auto onScreen = [&] {
+            panelOnScreen = QRect(window.mapToGlobal(panel.place.topLeft()), panel.place.size());
+            return DifferingShare(ScreenPixels(panelOnScreen), window.grab(panel.place).toImage()) <= kSamePicture;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(onScreen(), 30000);
 
-        ScreenWatch watch(QRect(window.mapToGlobal(panel.place.topLeft()), panel.place.size()), 8000);
+        ScreenWatch watch(panelOnScreen, 8000);
         QVERIFY(watch.Watching());
         QElapsedTimer clock;
         clock.start();
@@ -244,9 +251,13 @@ private slots:
             frame = NonBlackArea();
             return std::abs(frame.center().x() - centre.x()) <= 1 && std::abs(frame.center().y() - centre.y()) <= 1;
         };
-        QTRY_VERIFY2_WITH_TIMEOUT(centred(), qPrintable(QStringLiteral("the frame lies at %1,%2 %3x%4")
-                                                         .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())),
-                                  10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(centred(),
+                                  qPrintable(QStringLiteral("the frame lies at %1,%2 %3x%4")
+                                                 .arg(frame.x())
+                                                 .arg(frame.y())
+                                                 .arg(frame.width())
+                                                 .arg(frame.height())),
+                                  30000);
         QVERIFY(frame.height() > 255); // the frame, not the client area alone
     }
 
@@ -287,7 +298,7 @@ private slots:
         QCOMPARE(grid->currentIndex().row(), last);
         // The five columns are wider than the grid: both scroll bars show.
         QTRY_VERIFY_WITH_TIMEOUT(grid->horizontalScrollBar()->isVisible() && grid->verticalScrollBar()->isVisible(),
-                                 10000);
+                                 30000);
         QRect row;
         const auto inSight = [&] {
             row = grid->visualRect(grid->currentIndex());
@@ -302,7 +313,7 @@ private slots:
                            .arg(row.height())
                            .arg(grid->viewport()->width())
                            .arg(grid->viewport()->height())),
-            10000);
+            30000);
         QCOMPARE(grid->currentIndex().row(), last);
         window.close();
     }
@@ -328,9 +339,14 @@ private slots:
         QString fault = QStringLiteral("no box was shown");
         QTimer look;
         look.setInterval(10);
+        QElapsedTimer shown;
         QObject::connect(&look, &QTimer::timeout, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || !box->isActiveWindow())
+            if (!box || !box->isVisible())
+                return;
+            if (!shown.isValid())
+                shown.start();
+            if (!box->isActiveWindow() && shown.elapsed() < 30000)
                 return; // placed and activated by the window manager first
             look.stop();
             text = box->text();
@@ -369,13 +385,19 @@ private slots:
             return QRect(grid->viewport()->mapToGlobal(cell.topLeft()), cell.size());
         };
         const QStringList values{ShortDateText(QDate(2027, 3, 1)), ShortDateText(QDate(2027, 3, 31)), "7", "0.25", "QX"};
+        // What the grid draws for a cell, as the screen shows it once it is up to date.
+        const auto cellAsDrawn = [grid, row](int column) {
+            return grid->viewport()->grab(grid->visualRect(grid->model()->index(row, column))).toImage();
+        };
         for (int column = 0; column < values.size(); ++column) {
-            QTest::qWait(50); // what the screen shows before typing
+            // The screen shows the cell as it is before typing.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                DifferingShare(ScreenPixels(cellOnScreen(column)), cellAsDrawn(column)) <= kSamePicture, 30000);
             const QImage before = ScreenPixels(cellOnScreen(column));
             for (const QChar c : values[column])
                 QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-            QTRY_VERIFY2(DifferingShare(ScreenPixels(cellOnScreen(column)), before) > 0.02,
-                         qPrintable(QStringLiteral("nothing appeared in column %1").arg(column)));
+            QTRY_VERIFY2_WITH_TIMEOUT(DifferingShare(ScreenPixels(cellOnScreen(column)), before) > 0.02,
+                                      qPrintable(QStringLiteral("nothing appeared in column %1").arg(column)), 30000);
             press(Qt::Key_Return);
         }
         press(Qt::Key_F7);

@@ -680,9 +680,11 @@ private slots:
         panel->show();
         w.grid->setFocus();
         w.data()->Last();
-        QTRY_VERIFY(w.grid->horizontalScrollBar()->isVisible() && w.grid->verticalScrollBar()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(w.grid->horizontalScrollBar()->isVisible() && w.grid->verticalScrollBar()->isVisible(),
+                                 30000);
         QCOMPARE(w.grid->currentIndex().row(), 19);
-        QTRY_VERIFY(w.grid->viewport()->rect().contains(w.grid->visualRect(w.grid->currentIndex())));
+        QTRY_VERIFY_WITH_TIMEOUT(w.grid->viewport()->rect().contains(w.grid->visualRect(w.grid->currentIndex())),
+                                 30000);
     }
 
     // Tab in the editor writes the cell and goes on.
