@@ -91,7 +91,7 @@ void TDateTimePicker::keyPressEvent(QKeyEvent *event)
         QDateEdit::keyPressEvent(event);
         return;
     }
-    if (yearDigitTyped(typed)) {
+    if (dayDigitTyped(typed) || yearDigitTyped(typed)) {
         event->accept();
         return;
     }
@@ -99,16 +99,45 @@ void TDateTimePicker::keyPressEvent(QKeyEvent *event)
     const Section section = currentSection();
     const QString digits = partDigits_ + typed;
     QDateEdit::keyPressEvent(event);
-    if (section == DaySection)
-        typedDay_ = digits.toInt();
-    if (currentSectionIndex() != part) {
+    const bool movedOn = currentSectionIndex() != part;
+    if (movedOn) {
         startPart();
         movedOnByDigits_ = true;
     } else {
         partDigits_ = digits;
     }
-    if (section != DaySection)
+    // Once a month or a year is typed whole (never halfway, while its
+    // digits are being typed), the day typed comes back if it fits now.
+    const int full = section == YearSection ? YearDigits(displayFormat()) : 2;
+    if (movedOn || digits.size() >= full)
         keepTypedDay(date());
+}
+
+bool TDateTimePicker::dayDigitTyped(QChar digit)
+{
+    // The day is full after two digits, or after one that no day of any month
+    // goes on from (4 to 9); "3" waits for a second digit also while the
+    // month shown has fewer than 30 days (a date being typed before its month).
+    if (currentSection() != DaySection)
+        return false;
+    const QString digits = partDigits_ + digit;
+    const int day = digits.toInt();
+    if (digits.size() > 2 || (digits.size() == 2 && day == 0))
+        return true; // no such day: the key does nothing
+    partDigits_ = digits;
+    if (day > 0) {
+        typedDay_ = day;
+        const QDate shown = date();
+        keepTypedDay(QDate(shown.year(), shown.month(), std::min(day, shown.daysInMonth())));
+    }
+    if (digits.size() == 2 || day > 3) {
+        const bool last = currentSectionIndex() + 1 >= sectionCount();
+        if (!last)
+            QDateEdit::focusNextPrevChild(true); // the next part, selected
+        startPart();
+        movedOnByDigits_ = !last;
+    }
+    return true;
 }
 
 void TDateTimePicker::separatorTyped()

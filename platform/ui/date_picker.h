@@ -51,6 +51,7 @@ protected:
 private:
     bool isSeparator(QChar c) const;
     void separatorTyped();
+    bool dayDigitTyped(QChar digit);
     bool yearDigitTyped(QChar digit);
     bool inTwoDigitYear() const;
     void keepTypedDay(QDate wanted);

@@ -1,9 +1,6 @@
 #include "ui/message_text.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QEvent>
-#include <QFontMetrics>
-#include <QScrollBar>
 #include <QTextOption>
 
 #include <algorithm>
@@ -12,10 +9,8 @@
 namespace quenlith {
 
 namespace {
-constexpr auto kWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
-} // namespace
 
-namespace {
+constexpr auto kWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
 
 // CR LF and a lone CR end a line, as LF does.
 QString WithLineFeeds(QString text)
@@ -37,7 +32,6 @@ MessageText::MessageText(const QString &text, QWidget *parent) : QTextEdit(paren
     setWordWrapMode(kWrap);
     setTextInteractionFlags(Qt::TextSelectableByMouse);
     setFocusPolicy(Qt::NoFocus);
-    setContextMenuPolicy(Qt::NoContextMenu);
     viewport()->setAutoFillBackground(false);
     QPalette colours = palette();
     colours.setColor(QPalette::Base, Qt::transparent);

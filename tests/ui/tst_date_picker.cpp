@@ -21,15 +21,15 @@ using namespace quenlith;
 namespace {
 
 // A field before the picker and one after it, as in a form; the picker shows
-// 15 December 2025 and has the focus, its first part selected, as when the
-// program gives it the focus.
+// 15 December 2025 (or another start) and has the focus, its first part
+// selected, as when the program gives it the focus.
 struct PickerForm {
     QWidget window;
     QLineEdit *before = new QLineEdit(&window);
     TDateTimePicker *picker = new TDateTimePicker(&window);
     QLineEdit *after = new QLineEdit(&window);
 
-    explicit PickerForm(const QString &format = QString())
+    explicit PickerForm(const QString &format = QString(), const QDate &start = QDate(2025, 12, 15))
     {
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(before);
@@ -37,7 +37,7 @@ struct PickerForm {
         layout->addWidget(after);
         if (!format.isEmpty())
             picker->setDisplayFormat(format);
-        picker->setDate(QDate(2025, 12, 15));
+        picker->setDate(start);
         window.show();
         window.activateWindow();
         if (!QTest::qWaitForWindowActive(&window))
@@ -163,7 +163,7 @@ private slots:
     // format: the same keys give another date month first.
     void typedDates_data()
     {
-        QTest::addColumn<QString>("format"); // empty: the locale's
+        QTest::addColumn<QString>("format"); // empty: the locale's; "|" and an ISO date: another start
         QTest::addColumn<QString>("keys");
         QTest::addColumn<bool>("shiftedSlash");
         QTest::addColumn<QDate>("dayFirst");
@@ -192,6 +192,11 @@ private slots:
                                                   << "29/02/24" << false << QDate(2024, 2, 29) << QDate(2024, 2, 29);
         QTest::newRow("leap day, four-digit year") << "dd/MM/yy"
                                                    << "29/02/2024" << false << QDate(2024, 2, 29) << QDate(2024, 2, 29);
+        // The day typed is kept although the month shown could not hold it
+        // while the month was being typed.
+        QTest::newRow("a day February cannot hold")
+            << "dd/MM/yy|2025-02-15"
+            << "30/12/25" << false << QDate(2025, 12, 30) << QDate(2025, 12, 30);
         QTest::newRow("the format's own separator") << "dd.MM.yy"
                                                     << "05.11.26" << false << QDate(2026, 11, 5) << QDate(2026, 11, 5);
         QTest::newRow("'/' in a format of dots") << "dd.MM.yy"
@@ -208,7 +213,10 @@ private slots:
         QFETCH(QDate, dayFirst);
         QFETCH(QDate, monthFirst);
 
-        PickerForm form(format);
+        const QStringList formatAndStart = format.split(u'|');
+        PickerForm form(formatAndStart.first(), formatAndStart.size() > 1
+                                                    ? QDate::fromString(formatAndStart.at(1), Qt::ISODate)
+                                                    : QDate(2025, 12, 15));
         const bool monthIsFirst = form.picker->sectionAt(0) == QDateTimeEdit::MonthSection;
         const QDate expected = monthIsFirst ? monthFirst : dayFirst;
         Type(keys, shiftedSlash);
