@@ -163,60 +163,61 @@ private slots:
     // format: the same keys give another date month first.
     void typedDates_data()
     {
-        QTest::addColumn<QString>("format"); // empty: the locale's; "|" and an ISO date: another start
+        QTest::addColumn<QString>("format"); // empty: the locale's
+        QTest::addColumn<QDate>("start");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<bool>("shiftedSlash");
         QTest::addColumn<QDate>("dayFirst");
         QTest::addColumn<QDate>("monthFirst");
 
         const QString locale;
+        const QDate december(2025, 12, 15);
         QTest::newRow("two digits a part, separators")
-            << locale << "05/11/26" << false << QDate(2026, 11, 5) << QDate(2026, 5, 11);
+            << locale << december << "05/11/26" << false << QDate(2026, 11, 5) << QDate(2026, 5, 11);
         QTest::newRow("Spanish keyboard: Shift+7")
-            << locale << "05/11/26" << true << QDate(2026, 11, 5) << QDate(2026, 5, 11);
+            << locale << december << "05/11/26" << true << QDate(2026, 11, 5) << QDate(2026, 5, 11);
         QTest::newRow("digits only, four-digit year")
-            << locale << "05112026" << false << QDate(2026, 11, 5) << QDate(2026, 5, 11);
+            << locale << december << "05112026" << false << QDate(2026, 11, 5) << QDate(2026, 5, 11);
         QTest::newRow("separators, four-digit year")
-            << locale << "05/11/2026" << false << QDate(2026, 11, 5) << QDate(2026, 5, 11);
+            << locale << december << "05/11/2026" << false << QDate(2026, 11, 5) << QDate(2026, 5, 11);
         QTest::newRow("digits only, two-digit year")
-            << locale << "051126" << false << QDate(2026, 11, 5) << QDate(2026, 5, 11);
+            << locale << december << "051126" << false << QDate(2026, 11, 5) << QDate(2026, 5, 11);
         QTest::newRow("one digit that fills a part")
-            << locale << "5/9/26" << false << QDate(2026, 9, 5) << QDate(2026, 5, 9);
+            << locale << december << "5/9/26" << false << QDate(2026, 9, 5) << QDate(2026, 5, 9);
         QTest::newRow("one digit that could go on")
-            << locale << "1/1/27" << false << QDate(2027, 1, 1) << QDate(2027, 1, 1);
-        QTest::newRow("one and two digits") << locale << "1/12/24" << false << QDate(2024, 12, 1) << QDate(2024, 1, 12);
-        QTest::newRow("year left as it was") << locale << "03/04" << false << QDate(2025, 4, 3) << QDate(2025, 3, 4);
+            << locale << december << "1/1/27" << false << QDate(2027, 1, 1) << QDate(2027, 1, 1);
+        QTest::newRow("one and two digits")
+            << locale << december << "1/12/24" << false << QDate(2024, 12, 1) << QDate(2024, 1, 12);
+        QTest::newRow("year left as it was")
+            << locale << december << "03/04" << false << QDate(2025, 4, 3) << QDate(2025, 3, 4);
         QTest::newRow("separator after the last part")
-            << locale << "05/11/26//" << false << QDate(2026, 11, 5) << QDate(2026, 5, 11);
-        QTest::newRow("leap day, two-digit year") << "dd/MM/yy"
-                                                  << "29/02/24" << false << QDate(2024, 2, 29) << QDate(2024, 2, 29);
-        QTest::newRow("leap day, four-digit year") << "dd/MM/yy"
-                                                   << "29/02/2024" << false << QDate(2024, 2, 29) << QDate(2024, 2, 29);
+            << locale << december << "05/11/26//" << false << QDate(2026, 11, 5) << QDate(2026, 5, 11);
+        QTest::newRow("leap day, two-digit year")
+            << "dd/MM/yy" << december << "29/02/24" << false << QDate(2024, 2, 29) << QDate(2024, 2, 29);
+        QTest::newRow("leap day, four-digit year")
+            << "dd/MM/yy" << december << "29/02/2024" << false << QDate(2024, 2, 29) << QDate(2024, 2, 29);
         // The day typed is kept although the month shown could not hold it
         // while the month was being typed.
         QTest::newRow("a day February cannot hold")
-            << "dd/MM/yy|2025-02-15"
-            << "30/12/25" << false << QDate(2025, 12, 30) << QDate(2025, 12, 30);
-        QTest::newRow("the format's own separator") << "dd.MM.yy"
-                                                    << "05.11.26" << false << QDate(2026, 11, 5) << QDate(2026, 11, 5);
-        QTest::newRow("'/' in a format of dots") << "dd.MM.yy"
-                                                 << "05/11/26" << false << QDate(2026, 11, 5) << QDate(2026, 11, 5);
-        QTest::newRow("year first, four digits") << "yyyy-MM-dd"
-                                                 << "2026-11-05" << false << QDate(2026, 11, 5) << QDate(2026, 11, 5);
+            << "dd/MM/yy" << QDate(2025, 2, 15) << "30/12/25" << false << QDate(2025, 12, 30) << QDate(2025, 12, 30);
+        QTest::newRow("the format's own separator")
+            << "dd.MM.yy" << december << "05.11.26" << false << QDate(2026, 11, 5) << QDate(2026, 11, 5);
+        QTest::newRow("'/' in a format of dots")
+            << "dd.MM.yy" << december << "05/11/26" << false << QDate(2026, 11, 5) << QDate(2026, 11, 5);
+        QTest::newRow("year first, four digits")
+            << "yyyy-MM-dd" << december << "2026-11-05" << false << QDate(2026, 11, 5) << QDate(2026, 11, 5);
     }
 
     void typedDates()
     {
         QFETCH(QString, format);
+        QFETCH(QDate, start);
         QFETCH(QString, keys);
         QFETCH(bool, shiftedSlash);
         QFETCH(QDate, dayFirst);
         QFETCH(QDate, monthFirst);
 
-        const QStringList formatAndStart = format.split(u'|');
-        PickerForm form(formatAndStart.first(), formatAndStart.size() > 1
-                                                    ? QDate::fromString(formatAndStart.at(1), Qt::ISODate)
-                                                    : QDate(2025, 12, 15));
+        PickerForm form(format, start);
         const bool monthIsFirst = form.picker->sectionAt(0) == QDateTimeEdit::MonthSection;
         const QDate expected = monthIsFirst ? monthFirst : dayFirst;
         Type(keys, shiftedSlash);
