@@ -12,6 +12,7 @@
 #include "ui/glyphs.h"
 #include "ui/key_preview.h"
 #include "ui/panel.h"
+#include "ui/panel_cover.h"
 #include "ui/repaint_now.h"
 
 #include <QCloseEvent>
@@ -91,6 +92,8 @@ bool Tfquenlith::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+bool Tfquenlith::focusNextPrevChild(bool next) { return FocusNextUncovered(this, next); }
 
 void Tfquenlith::closeEvent(QCloseEvent *event)
 {

@@ -88,6 +88,9 @@ protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Tab, Shift+Tab and Enter move along the tab order past every control
+    // that a shown adjustment panel covers.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void setUpLooks();

@@ -1,12 +1,17 @@
 #include "ui/message_boxes.h"
 
 #include "ui/application.h"
+#include "ui/message_text.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace quenlith {
 
@@ -33,10 +38,35 @@ QMessageBox::Icon IconOf(BoxKind kind)
     return QMessageBox::NoIcon;
 }
 
-// A modal message box that places itself in the middle of the screen.
+// A modal message box that places itself in the middle of the screen. Its
+// text is shown by a MessageText in the place of QMessageBox's label (which
+// keeps the text, text(), but breaks lines only at the ends of words and so
+// cuts a long path): a long text wraps within half the screen's width, at
+// most 500 pixels, as QMessageBox wraps it, a long path included, and the
+// box is as high as the text needs.
 class CentredMessageBox : public QMessageBox {
 public:
     explicit CentredMessageBox(QWidget *parent) : QMessageBox(parent) {}
+
+    // Shows the text, once it is set, in a MessageText.
+    void showText()
+    {
+        auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        if (shown_ || !label || !layout())
+            return;
+        shown_ = new MessageText(text(), this);
+        delete layout()->replaceWidget(label, shown_);
+        label->hide();
+        // The box is as wide as its widest line and what lies around the
+        // text (the icon, the margins), up to QMessageBox's width for a
+        // long text.
+        shown_->setWidestLine(0);
+        layout()->activate();
+        const int around = layout()->totalMinimumSize().width() - shown_->minimumSizeHint().width();
+        const QScreen *screen = this->screen();
+        const int wrapped = std::min(screen ? screen->availableGeometry().width() / 2 : 500, 500);
+        shown_->setWidestLine(std::max(wrapped - around, 1));
+    }
 
 protected:
     void showEvent(QShowEvent *event) override
@@ -45,6 +75,9 @@ protected:
         if (const QScreen *screen = this->screen())
             move(screen->availableGeometry().center() - rect().center());
     }
+
+private:
+    MessageText *shown_ = nullptr; // a child of the box
 };
 
 // Frees the box when the call ends, unless its window has freed it already.
@@ -71,6 +104,7 @@ bool ShowBox(BoxKind kind, const QString &caption, const QString &text)
     box->setWindowTitle(caption);
     box->setText(text);
     box->setTextFormat(Qt::PlainText);
+    box->showText();
     QPushButton *ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box->setDefaultButton(ok);
     if (kind == BoxKind::Confirm)

@@ -10,6 +10,7 @@
 
 #include "os/regional_formats.h"
 #include "sql_helpers.h"
+#include "support/ui/readable_box.h"
 #include "support/ui/test_main.h"
 #include "support/ui/x_screen.h"
 #include "ui/adv_panel.h"
@@ -20,9 +21,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -207,9 +212,16 @@ private slots:
         ShowMainForm(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         ConnectWindow(window);
-        QTest::qWait(100); // the connected window is on the screen
+        // The connected window is on the screen, at its place: the panel's
+        // place shows what the window draws there, the panel hidden.
+        QRect panelOnScreen;
+        const auto onScreen = [&] {
+            panelOnScreen = QRect(window.mapToGlobal(panel.place.topLeft()), panel.place.size());
+            return DifferingShare(ScreenPixels(panelOnScreen), window.grab(panel.place).toImage()) <= kSamePicture;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(onScreen(), 30000);
 
-        ScreenWatch watch(QRect(window.mapToGlobal(panel.place.topLeft()), panel.place.size()), 8000);
+        ScreenWatch watch(panelOnScreen, 8000);
         QVERIFY(watch.Watching());
         QElapsedTimer clock;
         clock.start();
@@ -239,10 +251,116 @@ private slots:
             frame = NonBlackArea();
             return std::abs(frame.center().x() - centre.x()) <= 1 && std::abs(frame.center().y() - centre.y()) <= 1;
         };
-        QTRY_VERIFY2_WITH_TIMEOUT(centred(), qPrintable(QStringLiteral("the frame lies at %1,%2 %3x%4")
-                                                         .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())),
-                                  10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(centred(),
+                                  qPrintable(QStringLiteral("the frame lies at %1,%2 %3x%4")
+                                                 .arg(frame.x())
+                                                 .arg(frame.y())
+                                                 .arg(frame.width())
+                                                 .arg(frame.height())),
+                                  30000);
         QVERIFY(frame.height() > 255); // the frame, not the client area alone
+    }
+
+    // A panel opened for the first time shows the row its grid marks: once
+    // the grid's scroll bars have settled, the current row (the last) lies
+    // wholly inside the grid's viewport, not under its horizontal scroll
+    // bar. 20 rules with F7; 10 VAT rates, seeded into 10 rows, with F5.
+    void panelOpensWithItsCurrentRowInSight_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("F7, 20 rules") << int(Qt::Key_F7);
+        QTest::newRow("F5, 10 VAT rates") << int(Qt::Key_F5);
+    }
+    void panelOpensWithItsCurrentRowInSight()
+    {
+        QFETCH(int, key);
+        QUENLITH_REQUIRE_DISPLAY();
+        InstallFixture install;
+        const QString path = install.addCompany(QStringLiteral("0001"), false);
+        QStringList rows;
+        for (int i = 1; i <= 20; ++i)
+            rows << QStringLiteral(
+                        "insert into AJUSTE_CIERRE_AUTO values (0, '2027-01-01', '2027-12-31', %1, 0.5, null)")
+                        .arg(i);
+        for (int i = 1; i <= 10; ++i)
+            rows << QStringLiteral("insert into TARIFA_IVA (TAIV_CODIGO, TAIV_PORC) values ('T%1', %1)").arg(i);
+        ExecSql(*OpenCompany(path), rows);
+
+        Tfquenlith window;
+        ShowMainForm(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        ConnectWindow(window);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        const bool rules = key == Qt::Key_F7;
+        TDBGridEh *grid = rules ? window.DBGridEh1 : window.DBGridEh2;
+        QVERIFY((rules ? window.AdvPanel2 : window.AdvPanel1)->isVisible());
+        const int last = rules ? 19 : 9;
+        QCOMPARE(grid->currentIndex().row(), last);
+        // The five columns are wider than the grid: both scroll bars show.
+        QTRY_VERIFY_WITH_TIMEOUT(grid->horizontalScrollBar()->isVisible() && grid->verticalScrollBar()->isVisible(),
+                                 30000);
+        QRect row;
+        const auto inSight = [&] {
+            row = grid->visualRect(grid->currentIndex());
+            return grid->viewport()->isVisible() && grid->viewport()->rect().contains(row);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            inSight(),
+            qPrintable(QStringLiteral("the current row lies at %1,%2 %3x%4 in a viewport of %5x%6")
+                           .arg(row.x())
+                           .arg(row.y())
+                           .arg(row.width())
+                           .arg(row.height())
+                           .arg(grid->viewport()->width())
+                           .arg(grid->viewport()->height())),
+            30000);
+        QCOMPARE(grid->currentIndex().row(), last);
+        window.close();
+    }
+
+    // A failed connect to a server entry of 255 bytes, as long as an entry
+    // may be, whose folder name has no place to break a line: the error box
+    // is at most two thirds of the screen wide and shows its whole text, the
+    // path included, wrapped inside it.
+    void longErrorShownWhole()
+    {
+        QUENLITH_REQUIRE_DISPLAY();
+        InstallFixture install;
+        QByteArray entry = "/tmp/";
+        while (entry.size() < 255)
+            entry += "EmpresaSucursal_Principal2017_";
+        entry.truncate(255);
+        install.writeServerList(entry + "\r\n");
+        Tfquenlith window;
+        ShowMainForm(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        QString text;
+        QString fault = QStringLiteral("no box was shown");
+        QTimer look;
+        look.setInterval(10);
+        QElapsedTimer shown;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            if (!shown.isValid())
+                shown.start();
+            if (!box->isActiveWindow() && shown.elapsed() < 30000)
+                return; // placed and activated by the window manager first
+            look.stop();
+            text = box->text();
+            fault = UnreadableBox(box, text);
+            if (!fault.isEmpty())
+                SavedForLooking(ScreenPixels(box->frameGeometry()), "long-error");
+            box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->buttons().first()->click();
+        });
+        look.start();
+        ConnectWindow(window);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY2(text.contains(QString::fromLatin1(entry) + QStringLiteral("/datos/0001/teravon.fdb")),
+                 qPrintable(text));
+        window.close();
     }
 
     // A rule typed into the "Tarifas previstas" grid: each value shows on the
@@ -267,13 +385,19 @@ private slots:
             return QRect(grid->viewport()->mapToGlobal(cell.topLeft()), cell.size());
         };
         const QStringList values{ShortDateText(QDate(2027, 3, 1)), ShortDateText(QDate(2027, 3, 31)), "7", "0.25", "QX"};
+        // What the grid draws for a cell, as the screen shows it once it is up to date.
+        const auto cellAsDrawn = [grid, row](int column) {
+            return grid->viewport()->grab(grid->visualRect(grid->model()->index(row, column))).toImage();
+        };
         for (int column = 0; column < values.size(); ++column) {
-            QTest::qWait(50); // what the screen shows before typing
+            // The screen shows the cell as it is before typing.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                DifferingShare(ScreenPixels(cellOnScreen(column)), cellAsDrawn(column)) <= kSamePicture, 30000);
             const QImage before = ScreenPixels(cellOnScreen(column));
             for (const QChar c : values[column])
                 QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-            QTRY_VERIFY2(DifferingShare(ScreenPixels(cellOnScreen(column)), before) > 0.02,
-                         qPrintable(QStringLiteral("nothing appeared in column %1").arg(column)));
+            QTRY_VERIFY2_WITH_TIMEOUT(DifferingShare(ScreenPixels(cellOnScreen(column)), before) > 0.02,
+                                      qPrintable(QStringLiteral("nothing appeared in column %1").arg(column)), 30000);
             press(Qt::Key_Return);
         }
         press(Qt::Key_F7);

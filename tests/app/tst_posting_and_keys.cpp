@@ -4,11 +4,12 @@
 
 #include "window_fixture.h"
 
+#include "os/regional_formats.h"
 #include "sql_helpers.h"
 #include "support/ui/test_main.h"
-#include "os/regional_formats.h"
 #include "ui/adv_panel.h"
 #include "ui/application.h"
+#include "ui/date_picker.h"
 #include "ui/grid/data_grid.h"
 #include "ui/panel.h"
 
@@ -46,6 +47,32 @@ struct Session {
 };
 
 const QString kToday = QDate::currentDate().toString(Qt::ISODate);
+
+// The keys a person types for a date into a picker, its parts in the order
+// the picker shows them: two digits a part with '/' between them and the
+// year as the picker shows it, or digits only with a four-digit year.
+QString DateKeys(const TDateTimePicker &picker, const QDate &date, bool separators)
+{
+    const bool twoDigitYear = !picker.displayFormat().contains(QStringLiteral("yyyy"));
+    QStringList parts;
+    for (int i = 0; i < picker.sectionCount(); ++i) {
+        switch (picker.sectionAt(i)) {
+        case QDateTimeEdit::DaySection:
+            parts << QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'));
+            break;
+        case QDateTimeEdit::MonthSection:
+            parts << QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
+            break;
+        case QDateTimeEdit::YearSection:
+            parts << (separators && twoDigitYear ? QStringLiteral("%1").arg(date.year() % 100, 2, 10, QLatin1Char('0'))
+                                                 : QString::number(date.year()));
+            break;
+        default:
+            break;
+        }
+    }
+    return parts.join(separators ? QStringLiteral("/") : QString());
+}
 
 } // namespace
 
@@ -325,6 +352,71 @@ private slots:
                  QStringList{"2027-02-01|2027-02-28|0.5000|PV9"});
     }
 
+    // The first rule typed into an empty rules grid, keyboard only: the Enter
+    // after its last cell posts it and opens a new row, with the focus still
+    // in the grid, where the second rule goes. No key takes the focus out
+    // onto the fields that the panel covers: Shift+Tab at the first cell
+    // stays, and Ctrl+Tab finds no control in sight but the other panel's
+    // grid. Nothing typed reaches Usuario, Clave or Compañía, and F7 stores
+    // both rules.
+    void typingRulesIntoAnEmptyGrid()
+    {
+        Session s(false);
+        s.press(Qt::Key_F7);
+        QVERIFY(s.w->AdvPanel2->isVisible());
+        QCOMPARE(s.w->CAjusteAu->RecordCount(), 0);
+        TDBGridEh *grid = s.w->DBGridEh1;
+        const auto focused = [] { return QApplication::focusWidget(); };
+        QCOMPARE(focused(), static_cast<QWidget *>(grid));
+        s.press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focused(), static_cast<QWidget *>(grid));
+        s.press(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(focused(), static_cast<QWidget *>(grid));
+        s.press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(focused(), static_cast<QWidget *>(grid));
+
+        for (int rule = 1; rule <= 2; ++rule) {
+            const QStringList values{ShortDateText(QDate(2027, rule, 1)), ShortDateText(QDate(2027, rule, 28)),
+                                     QString::number(rule * 5), "0.5", "R" + QString::number(rule)};
+            for (int column = 0; column < values.size(); ++column) {
+                QCOMPARE(grid->SelectedIndex(), column);
+                s.type(values[column]);
+                if (rule == 2 && column == values.size() - 1)
+                    break; // the second rule is stored as it is
+                s.press(Qt::Key_Return);
+                QCOMPARE(focused(), static_cast<QWidget *>(grid));
+            }
+        }
+        // The first rule posted, the second being typed in the new row.
+        QCOMPARE(s.w->CAjusteAu->RecordCount(), 2);
+        QCOMPARE(s.w->CAjusteAu->RecNo(), 2);
+        QCOMPARE(s.w->CAjusteAu->ChangeCount(), 1);
+        QVERIFY(TApplication::Instance()->ShownBoxes().isEmpty());
+
+        // With the rates panel shown as well, Ctrl+Tab goes between the two
+        // grids where the one is in sight.
+        s.press(Qt::Key_F5);
+        QVERIFY(s.w->AdvPanel1->isVisible());
+        QCOMPARE(focused(), static_cast<QWidget *>(s.w->DBGridEh2));
+        s.press(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(focused(), static_cast<QWidget *>(grid));
+        s.press(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(focused(), static_cast<QWidget *>(grid)); // the rates grid lies under this panel
+        s.press(Qt::Key_F5);
+        QVERIFY(!s.w->AdvPanel1->isVisible());
+
+        QCOMPARE(s.w->Tusua->text(), QStringLiteral("SYSDBA"));
+        QCOMPARE(s.w->TClave->text(), QStringLiteral("clave"));
+        QCOMPARE(s.w->Cia->text(), QStringLiteral("0001"));
+        QVERIFY(s.w->Teravon->Connected());
+        s.press(Qt::Key_F7);
+        QVERIFY(!s.w->AdvPanel2->isVisible());
+        QVERIFY(TApplication::Instance()->ShownBoxes().isEmpty());
+        QCOMPARE(QueryRows(*s.db(), "select AJCI_FECINI, AJCI_FECFIN, AJCI_PORC, AJCI_FACTOR, AJCI_PREFNO "
+                                    "from AJUSTE_CIERRE_AUTO order by AJCI_PORC"),
+                 QStringList({"2027-01-01|2027-01-28|5.0000|0.5000|R1", "2027-02-01|2027-02-28|10.0000|0.5000|R2"}));
+    }
+
     // Ctrl+I and typing find a row by the start of the current column's text,
     // in both grids, without editing it.
     void incrementalSearchInTheGrids()
@@ -378,6 +470,56 @@ private slots:
         QVERIFY(!s.w->AdvPanel1->isVisible());
         QVERIFY(!s.w->AdvPanel2->isVisible());
         QCOMPARE(s.count("MOVIMIENTO_CONTABLE"), QStringLiteral("0"));
+    }
+
+    // The range typed into Desde and Hasta as a person types it, keyboard
+    // only, is the range F2 posts: the separator moves between the parts of
+    // a date and never out of its picker, a four-digit year is taken whole,
+    // Enter goes on to Hasta, and the calendar of Hasta drops down with F4,
+    // picks with Enter and closes with Esc, leaving the window open.
+    void typedRangeIsPosted()
+    {
+        Session s;
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s.w->EFecIni));
+        const QDate from = QDate::currentDate().addDays(-40);
+        const QDate to = QDate::currentDate().addDays(1);
+        const QString server = s.w->Servidor->currentText();
+
+        s.type(DateKeys(*s.w->EFecIni, from, true));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s.w->EFecIni));
+        QCOMPARE(s.w->EFecIni->Date(), from);
+        s.press(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s.w->EFecFin));
+        s.type(DateKeys(*s.w->EFecFin, to.addDays(-7), false));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s.w->EFecFin));
+        QCOMPARE(s.w->EFecFin->Date(), to.addDays(-7));
+
+        s.press(Qt::Key_F4);
+        QVERIFY(s.w->EFecFin->DroppedCalendar());
+        s.press(Qt::Key_Down);
+        s.press(Qt::Key_Return);
+        QVERIFY(!s.w->EFecFin->DroppedCalendar());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s.w->EFecFin));
+        QCOMPARE(s.w->EFecFin->Date(), to);
+        s.press(Qt::Key_F4);
+        s.press(Qt::Key_Down);
+        s.press(Qt::Key_Escape);
+        QVERIFY(!s.w->EFecFin->DroppedCalendar());
+        QVERIFY(s.w->isVisible());
+        QCOMPARE(s.w->EFecFin->Date(), to);
+
+        QCOMPARE(s.w->EFecIni->Date(), from);
+        QCOMPARE(s.w->Servidor->currentText(), server);
+        QCOMPARE(s.w->Tusua->text(), QStringLiteral("SYSDBA"));
+        QCOMPARE(s.w->TClave->text(), QStringLiteral("clave"));
+        QCOMPARE(s.w->Cia->text(), QStringLiteral("0001"));
+        ModalBoxAnswerer answerer;
+        s.press(Qt::Key_F2);
+        QVERIFY(answerer.Boxes().isEmpty());
+        QVERIFY(!s.w->isVisible());
+        QCOMPARE(s.w->CRepArticulos->CommandText, "select * from contado_rosquel('" + from.toString(Qt::ISODate) +
+                                                      "', '" + to.toString(Qt::ISODate) + "')");
+        QVERIFY(s.count("MOVIMIENTO_CONTABLE").toInt() > 0);
     }
 
     // F5 with the focus in a filled company field: giving the grid the focus

@@ -249,9 +249,11 @@ private slots:
         else
             install.writeRegistry(registry);
         ModalBoxAnswerer answerer;
+        TApplication::Instance()->ClearShownBoxes();
         auto w = OpenWindow();
         if (box.isEmpty()) {
-            QTest::qWait(50);
+            // The window's creation has shown its boxes by the time it is made.
+            QVERIFY(TApplication::Instance()->ShownBoxes().isEmpty());
             QVERIFY(answerer.Boxes().isEmpty());
         } else {
             QVERIFY(answerer.WaitForBoxes(1));

@@ -49,7 +49,7 @@ std::unique_ptr<Tfquenlith> OpenWindow()
 {
     auto window = std::make_unique<Tfquenlith>();
     window->show();
-    if (!QTest::qWaitForWindowActive(window.get()))
+    if (!QTest::qWaitForWindowActive(window.get(), 30000))
         qWarning("the window did not become active");
     return window;
 }

@@ -64,7 +64,7 @@ GridWindow::GridWindow(const QStringList &rows, bool open) : connection(company.
         path->data->Open();
     window.show();
     window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window))
+    if (!QTest::qWaitForWindowActive(&window, 30000))
         qWarning("the grid window did not become active");
     grid->setFocus();
 }
@@ -73,7 +73,7 @@ GridWindow::~GridWindow() = default;
 
 void GridWindow::waitActive()
 {
-    if (!QTest::qWaitForWindowActive(&window))
+    if (!QTest::qWaitForWindowActive(&window, 30000))
         qWarning("the grid window did not become active again");
 }
 

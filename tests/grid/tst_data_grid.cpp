@@ -11,14 +11,16 @@
 #include "os/regional_formats.h"
 #include "support/ui/modal_box_answerer.h"
 #include "support/ui/test_main.h"
+#include "ui/adv_panel.h"
 #include "ui/grid/cell_editors.h"
 #include "ui/grid/grid_model.h"
 #include "ui/key_preview.h"
-#include "ui/virtual_keys.h"
 #include "ui/message_boxes.h"
+#include "ui/virtual_keys.h"
 
 #include <QCalendarWidget>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace quenlith;
@@ -498,7 +500,7 @@ private slots:
 
         QTest::newRow("click on another control") << "click" << false << true;
         QTest::newRow("focus given by the program") << "program" << false << true;
-        QTest::newRow("Tab past the last cell") << "Tab" << false << true;
+        QTest::newRow("Ctrl+Tab") << "Ctrl+Tab" << false << true;
         QTest::newRow("a message box") << "box" << false << false;
         QTest::newRow("changed, click elsewhere") << "click" << true << false;
     }
@@ -517,16 +519,13 @@ private slots:
             w.grid->setSelectedIndex(PrefNo);
             Type("QQ");
         }
-        if (how == "Tab")
-            w.grid->setSelectedIndex(PrefNo);
-
         ModalBoxAnswerer answerer;
         if (how == "click")
             QTest::mouseClick(w.after, Qt::LeftButton);
         else if (how == "program")
             w.before->setFocus();
-        else if (how == "Tab")
-            Press(Qt::Key_Tab);
+        else if (how == "Ctrl+Tab")
+            Press(Qt::Key_Tab, Qt::ControlModifier);
         else if (how == "box")
             ShowMessage(QStringLiteral("Aviso"));
 
@@ -546,35 +545,48 @@ private slots:
     }
 
     // Tab and Enter go to the next cell, Shift+Tab and Shift+Enter to the
-    // previous one, wrapping between rows; past the last or first cell the
-    // focus leaves the grid.
+    // previous one, wrapping between rows; past the last cell of the last row
+    // a new row is appended, before the first cell of the first row the
+    // focus stays: neither leaves the grid. Ctrl+Tab and Ctrl+Shift+Tab leave
+    // it, from any cell and from the cell editor.
     void tabAndEnterMoveBetweenCells_data()
     {
         QTest::addColumn<QPoint>("start"); // (row, column)
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("editing");
         QTest::addColumn<QPoint>("end");
         QTest::addColumn<QString>("focus");
 
-        const int none = Qt::NoModifier, shift = Qt::ShiftModifier;
-        QTest::newRow("Tab") << QPoint(0, 0) << int(Qt::Key_Tab) << none << QPoint(0, 1) << "grid";
-        QTest::newRow("Enter") << QPoint(0, 2) << int(Qt::Key_Return) << none << QPoint(0, 3) << "grid";
-        QTest::newRow("keypad Enter") << QPoint(0, 2) << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
+        const int none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+        QTest::newRow("Tab") << QPoint(0, 0) << int(Qt::Key_Tab) << none << false << QPoint(0, 1) << "grid";
+        QTest::newRow("Enter") << QPoint(0, 2) << int(Qt::Key_Return) << none << false << QPoint(0, 3) << "grid";
+        QTest::newRow("keypad Enter") << QPoint(0, 2) << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false
                                       << QPoint(0, 3) << "grid";
-        QTest::newRow("Tab wraps to the next row") << QPoint(0, 4) << int(Qt::Key_Tab) << none << QPoint(1, 0)
-                                                   << "grid";
-        QTest::newRow("Enter wraps to the next row") << QPoint(1, 4) << int(Qt::Key_Return) << none
-                                                     << QPoint(2, 0) << "grid";
-        QTest::newRow("Shift+Tab") << QPoint(1, 3) << int(Qt::Key_Backtab) << shift << QPoint(1, 2) << "grid";
-        QTest::newRow("Shift+Tab wraps back") << QPoint(1, 0) << int(Qt::Key_Backtab) << shift << QPoint(0, 4)
-                                              << "grid";
-        QTest::newRow("Shift+Enter") << QPoint(2, 1) << int(Qt::Key_Return) << shift << QPoint(2, 0) << "grid";
-        QTest::newRow("Tab leaves after the last cell") << QPoint(2, 4) << int(Qt::Key_Tab) << none
-                                                        << QPoint(2, 4) << "after";
-        QTest::newRow("Enter leaves after the last cell") << QPoint(2, 4) << int(Qt::Key_Return) << none
-                                                          << QPoint(2, 4) << "after";
-        QTest::newRow("Shift+Tab leaves before the first cell") << QPoint(0, 0) << int(Qt::Key_Backtab) << shift
-                                                                << QPoint(0, 0) << "before";
+        QTest::newRow("Tab wraps to the next row")
+            << QPoint(0, 4) << int(Qt::Key_Tab) << none << false << QPoint(1, 0) << "grid";
+        QTest::newRow("Enter wraps to the next row")
+            << QPoint(1, 4) << int(Qt::Key_Return) << none << false << QPoint(2, 0) << "grid";
+        QTest::newRow("Shift+Tab") << QPoint(1, 3) << int(Qt::Key_Backtab) << shift << false << QPoint(1, 2) << "grid";
+        QTest::newRow("Shift+Tab wraps back")
+            << QPoint(1, 0) << int(Qt::Key_Backtab) << shift << false << QPoint(0, 4) << "grid";
+        QTest::newRow("Shift+Enter") << QPoint(2, 1) << int(Qt::Key_Return) << shift << false << QPoint(2, 0) << "grid";
+        QTest::newRow("Tab after the last cell appends a row")
+            << QPoint(2, 4) << int(Qt::Key_Tab) << none << false << QPoint(3, 0) << "grid";
+        QTest::newRow("Enter after the last cell appends a row")
+            << QPoint(2, 4) << int(Qt::Key_Return) << none << false << QPoint(3, 0) << "grid";
+        QTest::newRow("Enter in the editor after the last cell")
+            << QPoint(2, 4) << int(Qt::Key_Return) << none << true << QPoint(3, 0) << "grid";
+        QTest::newRow("Shift+Tab before the first cell stays")
+            << QPoint(0, 0) << int(Qt::Key_Backtab) << shift << false << QPoint(0, 0) << "grid";
+        QTest::newRow("Shift+Enter before the first cell stays")
+            << QPoint(0, 0) << int(Qt::Key_Return) << shift << false << QPoint(0, 0) << "grid";
+        QTest::newRow("Ctrl+Tab leaves") << QPoint(1, 2) << int(Qt::Key_Tab) << ctrl << false << QPoint(1, 2)
+                                         << "after";
+        QTest::newRow("Ctrl+Shift+Tab leaves back")
+            << QPoint(1, 2) << int(Qt::Key_Backtab) << (ctrl | shift) << false << QPoint(1, 2) << "before";
+        QTest::newRow("Ctrl+Tab from the editor")
+            << QPoint(2, 4) << int(Qt::Key_Tab) << ctrl << true << QPoint(2, 4) << "after";
     }
 
     void tabAndEnterMoveBetweenCells()
@@ -582,17 +594,97 @@ private slots:
         QFETCH(QPoint, start);
         QFETCH(int, key);
         QFETCH(int, modifiers);
+        QFETCH(bool, editing);
         QFETCH(QPoint, end);
         QFETCH(QString, focus);
 
         GridWindow w(ThreeRows());
         w.data()->setRecNo(start.x() + 1);
         w.grid->setSelectedIndex(start.y());
+        if (editing)
+            Press(Qt::Key_F2);
+        QCOMPARE(w.grid->EditorMode(), editing);
         Press(key, Qt::KeyboardModifiers(modifiers));
         QCOMPARE(w.currentCell(), end);
         QCOMPARE(w.data()->RecNo(), end.x() + 1);
         QCOMPARE(Focused()->objectName(), focus == "grid" ? QStringLiteral("DBGridEh2") : focus);
+        QVERIFY(!w.grid->EditorMode());
         QCOMPARE(w.data()->ChangeCount(), 0);
+        // A row appended past the end is a new row, as yet unchanged.
+        const bool appended = end.x() == 3;
+        if (appended)
+            QCOMPARE(w.data()->State(), TDataSetState::dsInsert);
+        QCOMPARE(w.data()->RecordCount(), appended ? 4 : 3);
+        QCOMPARE(w.grid->model()->rowCount(), w.data()->RecordCount());
+        QVERIFY(w.before->text().isEmpty());
+        QVERIFY(w.after->text().isEmpty());
+    }
+
+    // Where the grid cannot add a row (a read-only dataset, editing off),
+    // and on a new row left as it came, Tab and Enter past the last cell
+    // stay there; typing then never reaches another control.
+    void tabStaysWhereNoRowIsAdded_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("key");
+        QTest::newRow("read-only dataset, Tab") << "read-only" << int(Qt::Key_Tab);
+        QTest::newRow("read-only dataset, Enter") << "read-only" << int(Qt::Key_Return);
+        QTest::newRow("editing off, Tab") << "no editing" << int(Qt::Key_Tab);
+        QTest::newRow("a new row left as it came, Tab") << "new row" << int(Qt::Key_Tab);
+        QTest::newRow("a new row left as it came, Enter") << "new row" << int(Qt::Key_Return);
+    }
+
+    void tabStaysWhereNoRowIsAdded()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, key);
+
+        GridWindow w(ThreeRows());
+        if (how == "read-only")
+            w.data()->ReadOnly = true;
+        else if (how == "no editing")
+            w.grid->setOptions(w.grid->Options() & ~TGridOptions(dgEditing));
+        w.data()->Last();
+        if (how == "new row")
+            Press(Qt::Key_Down);
+        const int rows = w.data()->RecordCount();
+        w.grid->setSelectedIndex(PrefNo);
+        Press(key);
+        Press(key);
+        QCOMPARE(Focused()->objectName(), QStringLiteral("DBGridEh2"));
+        QCOMPARE(w.data()->RecordCount(), rows);
+        QCOMPARE(w.data()->RecNo(), rows);
+        QCOMPARE(w.grid->SelectedIndex(), int(PrefNo));
+        Type("Z");
+        QVERIFY(w.before->text().isEmpty());
+        QVERIFY(w.after->text().isEmpty());
+    }
+
+    // A grid shown for the first time in a captioned panel, as the program's
+    // panels show theirs (the rows read and the last made current while the
+    // panel is hidden, the panel then shown): once the panel has laid the
+    // grid out and its scroll bars have come, the current row lies wholly
+    // inside the viewport, not under the horizontal scroll bar.
+    void currentRowInSightAtTheFirstShowing()
+    {
+        QStringList rows;
+        for (int i = 1; i <= 20; ++i)
+            rows << AdjustmentRow(i, kDay, kEnd, QString::number(i), "0.8");
+        GridWindow w(rows, false);
+        auto *panel = new TAdvPanel(&w.window);
+        panel->hide();
+        panel->setGeometry(8, 16, 305, 169);
+        panel->SetClientControl(w.grid);
+        panel->AddBottomControl(w.navigator, 18);
+        w.data()->Open();
+        panel->show();
+        w.grid->setFocus();
+        w.data()->Last();
+        QTRY_VERIFY_WITH_TIMEOUT(w.grid->horizontalScrollBar()->isVisible() && w.grid->verticalScrollBar()->isVisible(),
+                                 30000);
+        QCOMPARE(w.grid->currentIndex().row(), 19);
+        QTRY_VERIFY_WITH_TIMEOUT(w.grid->viewport()->rect().contains(w.grid->visualRect(w.grid->currentIndex())),
+                                 30000);
     }
 
     // Tab in the editor writes the cell and goes on.

@@ -212,7 +212,7 @@ private slots:
         w.grid->setFocus();
         w.data()->Last();
         w.grid->setSelectedIndex(4);
-        Press(Qt::Key_Tab);
+        Press(Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(Focused(), static_cast<QWidget *>(w.after));
     }
 

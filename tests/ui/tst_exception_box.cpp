@@ -4,6 +4,7 @@
 
 #include "os/exceptions.h"
 #include "support/ui/modal_box_answerer.h"
+#include "support/ui/readable_box.h"
 #include "support/ui/test_main.h"
 #include "ui/application.h"
 #include "ui/message_boxes.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -18,6 +20,7 @@
 
 using namespace quenlith;
 using quenlith::test::ModalBoxAnswerer;
+using quenlith::test::UnreadableBox;
 
 namespace {
 
@@ -54,6 +57,17 @@ protected:
 TApplication &App()
 {
     return *TApplication::Instance();
+}
+
+// A database path made of a server entry of 255 bytes, as long as an entry
+// may be, whose folder name has nothing to break a line at.
+QString LongPath()
+{
+    QString folder;
+    while (folder.size() < 255 - 5)
+        folder += QStringLiteral("EmpresaSucursal_Principal2017_");
+    folder.truncate(255 - 5);
+    return QStringLiteral("/srv/") + folder + QStringLiteral("/datos/0001/teravon.fdb");
 }
 
 } // namespace
@@ -246,6 +260,53 @@ private slots:
         QCOMPARE(int(App().ShownBoxes().first().kind), kind);
         QCOMPARE(App().ShownBoxes().first().caption, caption);
         QCOMPARE(App().BeepCount(), 0);
+    }
+
+    // A long message is shown whole: the box wraps it within two thirds of
+    // the screen's width, long unbroken paths included, in each kind of box.
+    void longTextShownWhole_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("text");
+        const QString failedConnect = QStringLiteral("dbExpress Error: [0x0015]: Connection failed\r\nSQL Server "
+                                                     "Error: I/O error during \"open\" operation for file \"") +
+                                      LongPath() + QStringLiteral("\"\r\nError while trying to open file");
+        QString words;
+        while (words.size() < 600)
+            words += QStringLiteral("No se pudo contabilizar las facturas del punto de venta. ");
+        const QString unbroken(400, u'x');
+        QTest::newRow("exception box, failed connect") << 0 << failedConnect;
+        QTest::newRow("error box, failed connect") << 1 << failedConnect;
+        QTest::newRow("plain box, many words") << 2 << words.trimmed();
+        QTest::newRow("confirm box, one unbroken word") << 3 << unbroken;
+        QTest::newRow("exception box, the path alone") << 0 << LongPath();
+    }
+
+    void longTextShownWhole()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, text);
+        QString fault = QStringLiteral("no box was shown");
+        QTimer look;
+        look.setInterval(10);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            look.stop();
+            fault = UnreadableBox(box, which == 0 ? text + u'.' : text);
+            box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->buttons().first()->click();
+        });
+        look.start();
+        if (which == 0)
+            RunHandler([&] { throw Exception(text); });
+        else if (which == 1)
+            ErrorBox(text);
+        else if (which == 2)
+            ShowMessage(text);
+        else
+            ConfirmBox(text);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void markupIsNotInterpreted()

@@ -88,7 +88,7 @@ private slots:
     {
         ModalBoxAnswerer answerer;
         QTimer::singleShot(50, [] { ShowMessage(QStringLiteral("later")); });
-        QVERIFY(answerer.WaitForBoxes(1, 5000));
+        QVERIFY(answerer.WaitForBoxes(1, 30000));
         QCOMPARE(answerer.Boxes().first().text, QStringLiteral("later"));
         QVERIFY(!answerer.WaitForBoxes(2, 100));
     }
@@ -100,11 +100,20 @@ private slots:
         answerer.Stop();
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("t"), QStringLiteral("x"), QMessageBox::Ok);
         box.open();
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowActive(&box, 30000));
+        // Left for as long as a running answerer takes to answer an active
+        // box: several of its looks.
+        int looks = 0;
+        QTimer witness;
+        witness.setInterval(10);
+        connect(&witness, &QTimer::timeout, [&looks] { ++looks; });
+        witness.start();
+        QVERIFY(QTest::qWaitFor([&looks] { return looks >= 5; }, 30000));
+        QVERIFY(box.isVisible());
         QVERIFY(answerer.Boxes().isEmpty());
         answerer.Start();
         QVERIFY(answerer.WaitForBoxes(1));
-        QTRY_VERIFY(!box.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!box.isVisible(), 30000);
     }
 };
 

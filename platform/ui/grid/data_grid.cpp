@@ -16,6 +16,7 @@
 #include "ui/grid/grid_model.h"
 #include "ui/grid/grid_search.h"
 #include "ui/message_boxes.h"
+#include "ui/panel_cover.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -438,12 +439,18 @@ bool TDBGridEh::handleKey(QKeyEvent *event, bool inEditor)
         moveColumn(event->key() == Qt::Key_Left ? -1 : 1);
         return true;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
+    case Qt::Key_Backtab: {
+        const bool forward = event->key() == Qt::Key_Tab && !shift;
+        if (ctrl && !alt) {
+            leaveGrid(forward); // the grid's own way out
+            return true;
+        }
         if (!inEditor || ctrl || alt)
             return false;
-        if (!options_.testFlag(dgTabs) || !tabStep(event->key() == Qt::Key_Tab && !shift))
-            leaveGrid(event->key() == Qt::Key_Tab && !shift);
+        if (!options_.testFlag(dgTabs) || !tabStep(forward))
+            leaveGrid(forward);
         return true;
+    }
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (ctrl || alt)
@@ -599,17 +606,27 @@ bool TDBGridEh::tabStep(bool forward)
         syncCurrent();
         return true;
     }
+    // Past a row's last cell to the next row's first, past its first cell to
+    // the previous row's last. The focus stays in the grid at its edges: past
+    // the last cell of the last row a new row is appended where the grid may
+    // add one (a new row left as it came is not left for another), and the
+    // first cell of the first row is as far back as it goes.
     if (ds->IsEmpty())
-        return false;
+        return true;
     if (forward) {
+        if (ds->State() == TDataSetState::dsInsert && !ds->Modified() && ds->RecNo() == ds->RecordCount())
+            return true;
         ds->Next();
-        if (ds->Eof())
-            return false;
+        if (ds->Eof()) {
+            if (!canModify())
+                return true;
+            ds->Append();
+        }
         column_ = horizontalHeader()->logicalIndex(0);
     } else {
         ds->Prior();
         if (ds->Bof())
-            return false;
+            return true;
         column_ = horizontalHeader()->logicalIndex(ColumnCount() - 1);
     }
     syncCurrent();
@@ -619,7 +636,8 @@ bool TDBGridEh::tabStep(bool forward)
 bool TDBGridEh::leaveGrid(bool forward)
 {
     UpdateData();
-    return QAbstractScrollArea::focusNextPrevChild(forward);
+    // Never onto a control that a shown panel covers.
+    return FocusNextUncovered(window(), forward);
 }
 
 bool TDBGridEh::focusNextPrevChild(bool next)
@@ -875,6 +893,11 @@ void TDBGridEh::resizeEvent(QResizeEvent *event)
     QTableView::resizeEvent(event);
     if (incSearch_)
         placeSearchBar();
+    // The viewport is resized also when a scroll bar comes or goes, after
+    // the rows were laid out (a scroll bar that a new row or a first showing
+    // calls for comes later): the current row is brought back into sight.
+    if (const QModelIndex cell = currentCell(); cell.isValid() && isVisible())
+        scrollTo(cell);
 }
 
 } // namespace quenlith

@@ -4,14 +4,19 @@
 // label, a title row and a row indicator column. The dataset is the master of
 // the grid: every move goes through it (and so posts a changed row or cancels
 // an unchanged one), and the grid shows the dataset's current row and state
-// after each of its events. Typing in a cell starts editing the row and opens
+// after each of its events, the current row wholly in sight (also when the
+// grid is first shown, or resized, and a scroll bar comes after its rows were
+// laid out). Typing in a cell starts editing the row and opens
 // the cell editor that fits the field; the editor's text is written to the
 // field when the editor closes. Options and OptionsEh select the behaviour.
 //
 // Keys: arrows, Page Up/Down, Ctrl+Home/End move; Home/End go to the first and
 // last column; Tab and Shift+Tab (and Enter with dghEnterAsTab) go to the next
-// and previous cell, wrapping to the next row, and leave the grid past its
-// last or first cell; F2, a double click or typing open the cell editor; Esc
+// and previous cell, wrapping to the next or previous row; past the last cell
+// of the last row they append a row (where the grid may add one; else, and
+// before the first cell, the focus stays); Ctrl+Tab and Ctrl+Shift+Tab leave
+// the grid, never for a control that a shown panel covers (panel_cover.h);
+// F2, a double click or typing open the cell editor; Esc
 // undoes the cell being edited, and without an editor cancels the row's
 // changes; Insert inserts a row, Down on the last row appends one; Ctrl+Delete
 // deletes the current row; Ctrl+I starts the incremental search in the

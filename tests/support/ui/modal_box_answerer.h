@@ -46,8 +46,9 @@ public:
     void Clear() { boxes_.clear(); }
 
     // Processes events until count boxes have been answered, or until the
-    // time is up; true when they were.
-    bool WaitForBoxes(int count, int timeoutMs = 5000);
+    // time is up (generous by default, for a loaded machine); true when they
+    // were.
+    bool WaitForBoxes(int count, int timeoutMs = 30000);
 
 private:
     void Poll();
