@@ -12,6 +12,8 @@
 #include "ui/grid/db_navigator.h"
 #include "ui/panel.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace quenlith;
@@ -262,6 +264,35 @@ private slots:
         QCOMPARE(w->Servidor->count(), servers);
         QCOMPARE(w->Servidor->currentText(), QString());
         QVERIFY(w->isVisible());
+    }
+
+    // An export cut short after a continuation line, where the value read so
+    // far names the install directory's parent folder: the file is not read
+    // in part, so the key's box is shown rather than that folder's server list.
+    void cutExportShowsTheKeyBox()
+    {
+        InstallFixture install;
+        const QString parent = QFileInfo(install.installDir()).path() + u'/';
+        {
+            QFile list(parent + QStringLiteral("SERVIDORES.cfg"));
+            QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            list.write(install.serverEntry().toUtf8() + "\r\n");
+        }
+        QByteArray reg = "Windows Registry Editor Version 5.00\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017]\r\n\"Directorio\"=hex(2):";
+        QStringList bytes;
+        for (const QChar c : parent)
+            bytes << QString::asprintf("%02x,%02x", c.unicode() & 0xff, c.unicode() >> 8);
+        reg += bytes.join(u',').toLatin1() + ",\\\r\n";
+        install.writeRegistry(reg);
+
+        ModalBoxAnswerer answerer;
+        auto w = OpenWindow();
+        QVERIFY(answerer.WaitForBoxes(1));
+        QCOMPARE(
+            answerer.Boxes().first().text,
+            QStringLiteral("No se encontró la Clave HKEY_LOCAL_MACHINE\\Software\\Brusk\\TeravonERP2017\\Directorio"));
+        QCOMPARE(w->Servidor->count(), 0);
     }
 
     void closingEndsTheWindow()
