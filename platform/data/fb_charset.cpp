@@ -1,5 +1,6 @@
 #include "fb_charset.h"
 
+#include "code_points.h"
 #include "db_errors.h"
 #include "os/bytes_as_text.h"
 
@@ -73,16 +74,6 @@ public:
 private:
     iconv_t cd_;
 };
-
-qsizetype CodePoints(const QString &text)
-{
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < text.size(); ++i, ++n) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-    }
-    return n;
-}
 
 bool IsRawByte(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
 

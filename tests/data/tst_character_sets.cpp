@@ -42,6 +42,13 @@ std::unique_ptr<TSQLConnection> ConnectStating(const CompanyFixture &company, co
     return c;
 }
 
+// A row of test data: a company of character set `charset`, on a connection
+// that states `stated`.
+void CompanyRow(const char *name, const QString &charset, const QString &stated)
+{
+    QTest::newRow(name) << charset << stated;
+}
+
 // Records the message of every change that the database layer refuses, and
 // answers it with `answer`.
 void RecordRefusals(AdjustmentPath &path, QStringList &log, TResolverResponse answer)
@@ -163,6 +170,10 @@ private slots:
             << "Text \"" + TextOfBytes("A\xD1") + "\" for parameter AJCI_PREFNO cannot be stored in character set UTF8";
         QTest::newRow("ISO8859_1 stated, UTF8 company")
             << "UTF8" << "ISO8859_1" << "€1" << "Text \"€1\" for parameter AJCI_PREFNO cannot be stored in character set ISO8859_1";
+        // Four characters beyond the Basic Multilingual Plane: eight UTF-16
+        // units, which the field keeps whole, and one character too many.
+        QTest::newRow("UTF8 four characters beyond the plane")
+            << QStringLiteral("UTF8") << QString() << QString::fromUcs4(U"\U0001F600").repeated(4) << tooLong;
     }
 
     void refusedByName()
@@ -193,6 +204,138 @@ private slots:
         path.data->Delete();
         QCOMPARE(path.data->ApplyUpdates(0), 0);
         QCOMPARE(QueryRows(*c, "select AJCI_ID, AJCI_PREFNO from AJUSTE_CORTO"), QStringList{"1|AÑO"});
+    }
+
+    // Characters beyond the Basic Multilingual Plane (two UTF-16 units each)
+    // count one each, as Firebird counts them: four fill the field and the
+    // column, a longer text is cut to four characters and never inside one,
+    // and a company whose set has no such character refuses it by name.
+    void beyondTheBasicPlane_data()
+    {
+        QTest::addColumn<QString>("charset");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("held");    // what the field holds
+        QTest::addColumn<QString>("message"); // the refusal; empty: stored as held
+        const QString face = QString::fromUcs4(U"\U0001F600");
+        const auto row = [](const char *name, const QString &charset, const QString &prefix, const QString &held,
+                            const QString &message) { QTest::newRow(name) << charset << prefix << held << message; };
+        row("four, at the limit", "UTF8", face.repeated(4), face.repeated(4), {});
+        row("one at the end", "UTF8", "abc" + face, "abc" + face, {});
+        row("one inside", "UTF8", "ab" + face + "c", "ab" + face + "c", {});
+        row("five, cut to four", "UTF8", face.repeated(5), face.repeated(4), {});
+        row("one past the limit", "UTF8", "abcd" + face, "abcd", {});
+        row("cut after one inside", "UTF8", "a" + face + "cd" + face, "a" + face + "cd", {});
+        row("WIN1252 has none", "WIN1252", "abc" + face, "abc" + face,
+            "Text \"abc" + face + "\" for parameter AJCI_PREFNO cannot be stored in character set WIN1252");
+    }
+    void beyondTheBasicPlane()
+    {
+        QFETCH(QString, charset);
+        QFETCH(QString, prefix);
+        QFETCH(QString, held);
+        QFETCH(QString, message);
+        CompanyFixture company(false, charset);
+        auto c = company.connect();
+        {
+            AdjustmentPath path(*c);
+            QStringList log;
+            RecordRefusals(path, log, rrAbort);
+            path.data->Open();
+            path.addRow(1, kDay, kEnd, 190000, 8000, prefix);
+            QCOMPARE(path.prefNo->AsString(), held);
+            QCOMPARE(path.data->ApplyUpdates(0), message.isEmpty() ? 0 : 1);
+            QCOMPARE(log, message.isEmpty() ? QStringList() : QStringList{message});
+        }
+        if (!message.isEmpty()) {
+            QCOMPARE(QueryValue(*c, "select count(*) from AJUSTE_CIERRE"), QStringLiteral("0"));
+            return;
+        }
+        QCOMPARE(QueryRows(*c, "select AJCI_PREFNO, char_length(AJCI_PREFNO) from AJUSTE_CIERRE"),
+                 QStringList{held + "|" + QString::number(held.toStdU32String().size())});
+        AdjustmentPath again(*c);
+        again.data->Open();
+        QCOMPARE(again.prefNo->AsString(), held);
+    }
+
+    // A field made from a text column has the column's size in characters,
+    // whichever sets the company and the connection use: a longer text is cut
+    // to it by the field, as by a persistent field, and the save stores it.
+    void fieldOfColumnSizedInCharacters_data()
+    {
+        QTest::addColumn<QString>("charset");
+        QTest::addColumn<QString>("serverCharSet");
+        CompanyRow("UTF8", "UTF8", "");
+        CompanyRow("WIN1252", "WIN1252", "");
+        CompanyRow("UTF8 stated, ISO8859_1 company", "ISO8859_1", "UTF8");
+        CompanyRow("WIN1252 stated, UTF8 company", "UTF8", "WIN1252");
+    }
+    void fieldOfColumnSizedInCharacters()
+    {
+        QFETCH(QString, charset);
+        QFETCH(QString, serverCharSet);
+        CompanyFixture company(false, charset);
+        auto c = ConnectStating(company, serverCharSet);
+        QObject owner;
+        auto *query = new TSQLQuery(&owner);
+        query->setSQLConnection(c.get());
+        auto *provider = new TDataSetProvider(&owner);
+        provider->setObjectName("PAjuste");
+        provider->setDataSet(query);
+        provider->Options = poAllowCommandText;
+        auto *data = new TClientDataSet(&owner);
+        data->ProviderName = "PAjuste";
+        data->CommandText = "select * from AJUSTE_CIERRE";
+        data->Open();
+        TField *prefix = data->FieldByName("AJCI_PREFNO");
+        QCOMPARE(prefix->Size, 4);
+        data->Append();
+        data->FieldByName("AJCI_ID")->setAsInteger(1);
+        prefix->setAsString("AÑOS Y MESES");
+        QCOMPARE(prefix->AsString(), QStringLiteral("AÑOS"));
+        data->Post();
+        QCOMPARE(data->ApplyUpdates(0), 0);
+        QCOMPARE(QueryValue(*c, "select AJCI_PREFNO from AJUSTE_CIERRE"), QStringLiteral("AÑOS"));
+    }
+
+    // The server writes its texts, a trigger's message among them, in the set
+    // that the connection states (UTF8 when it states none): the message
+    // reaches the error hook, and a statement's error, as it was written.
+    void serverTextInStatedSet_data()
+    {
+        QTest::addColumn<QString>("charset");
+        QTest::addColumn<QString>("serverCharSet");
+        CompanyRow("none stated", "UTF8", "");
+        CompanyRow("UTF8", "UTF8", "UTF8");
+        CompanyRow("WIN1252", "UTF8", "WIN1252");
+        CompanyRow("ISO8859_1", "UTF8", "ISO8859_1");
+        CompanyRow("WIN1252 company, WIN1252", "WIN1252", "WIN1252");
+        CompanyRow("WIN1252 company, ISO8859_1", "WIN1252", "ISO8859_1");
+    }
+    void serverTextInStatedSet()
+    {
+        QFETCH(QString, charset);
+        QFETCH(QString, serverCharSet);
+        const QString text = QStringLiteral("Año cerrado: período bloqueado");
+        CompanyFixture company(false, charset);
+        ExecSql(*company.connect(), {"create exception E_ANO_CERRADO 'Año cerrado'",
+                                     "create trigger AJUSTE_CIERRE_CERRADO for AJUSTE_CIERRE before insert as begin "
+                                     "exception E_ANO_CERRADO '" +
+                                         text + "'; end"});
+        auto c = ConnectStating(company, serverCharSet);
+        AdjustmentPath path(*c);
+        QStringList log;
+        RecordRefusals(path, log, rrAbort);
+        path.data->Open();
+        path.addRow(0, kDay, kEnd, 190000, 8000);
+        QCOMPARE(path.data->ApplyUpdates(0), 1);
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log[0].startsWith(kServerErrorPrefix) && log[0].contains(text), qPrintable(log[0]));
+        try {
+            c->ExecuteDirect("insert into AJUSTE_CIERRE values (1, null, null, null, null, null)");
+            QFAIL("the trigger let the row in");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().contains(text), qPrintable(e.Message()));
+        }
     }
 
     // A column of character set NONE declares no characters: the server passes
