@@ -30,4 +30,22 @@ QString LeftCodePoints(const QString &text, qsizetype count)
     return text.left(end);
 }
 
+bool HoldsLoneSurrogate(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); i = NextCharacter(text, i)) {
+        if (text[i].isSurrogate() && NextCharacter(text, i) == i + 1)
+            return true;
+    }
+    return false;
+}
+
+QString ReplaceLoneSurrogates(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); i = NextCharacter(text, i)) {
+        if (text[i].isSurrogate() && NextCharacter(text, i) == i + 1)
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 } // namespace quenlith

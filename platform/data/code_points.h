@@ -13,4 +13,10 @@ qsizetype CodePoints(QStringView text);
 // The first `count` characters of the text, never half of one.
 QString LeftCodePoints(const QString &text, qsizetype count);
 
+// Whether the text holds a surrogate that is not half of a pair: no character.
+bool HoldsLoneSurrogate(QStringView text);
+
+// The text with each lone surrogate made U+FFFD, as a reader is shown it.
+QString ReplaceLoneSurrogates(QString text);
+
 } // namespace quenlith

@@ -1,6 +1,8 @@
 #include "fb_status.h"
 
+#include "code_points.h"
 #include "db_errors.h"
+#include "os/bytes_as_text.h"
 
 namespace quenlith {
 
@@ -13,14 +15,9 @@ QString StatusText(Firebird::IMaster *master, Firebird::IStatus *status, const F
     char buffer[4096];
     master->getUtilInterface()->formatStatus(buffer, sizeof buffer, status);
     const QByteArrayView bytes(buffer, static_cast<qsizetype>(qstrnlen(buffer, sizeof buffer)));
-    QString text = textSet && textSet->Converts() ? textSet->Decode(bytes) : QString::fromUtf8(bytes);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (text[i].isSurrogate())
-            text[i] = QChar::ReplacementCharacter; // a byte that Decode kept as it was
-    }
-    text = text.trimmed();
+    // A byte that is no character of the set is kept by Decode as a lone surrogate.
+    QString text =
+        ReplaceLoneSurrogates(textSet && textSet->Converts() ? textSet->Decode(bytes) : TextOfBytes(bytes)).trimmed();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\n', QStringLiteral("\r\n"));
     return text;

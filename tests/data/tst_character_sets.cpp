@@ -5,6 +5,7 @@
 // the column's name with nothing stored. Paths keep their bytes.
 
 #include "adjustment_path.h"
+#include "command_path.h"
 #include "company_fixture.h"
 #include "sql_helpers.h"
 
@@ -42,11 +43,16 @@ std::unique_ptr<TSQLConnection> ConnectStating(const CompanyFixture &company, co
     return c;
 }
 
-// A row of test data: a company of character set `charset`, on a connection
-// that states `stated`.
-void CompanyRow(const char *name, const QString &charset, const QString &stated)
+// Test data: companies of the sets companies use, on connections that state
+// no set (the program's UTF8), their own, or another one.
+void CompanyAndStatedSets()
 {
-    QTest::newRow(name) << charset << stated;
+    QTest::addColumn<QString>("charset");
+    QTest::addColumn<QString>("serverCharSet");
+    for (const char *company : {"UTF8", "WIN1252", "ISO8859_1"}) {
+        for (const char *stated : {"", "UTF8", "WIN1252", "ISO8859_1"})
+            QTest::addRow("%s company, %s stated", company, *stated ? stated : "none") << company << stated;
+    }
 }
 
 // Records the message of every change that the database layer refuses, and
@@ -260,31 +266,15 @@ private slots:
     // A field made from a text column has the column's size in characters,
     // whichever sets the company and the connection use: a longer text is cut
     // to it by the field, as by a persistent field, and the save stores it.
-    void fieldOfColumnSizedInCharacters_data()
-    {
-        QTest::addColumn<QString>("charset");
-        QTest::addColumn<QString>("serverCharSet");
-        CompanyRow("UTF8", "UTF8", "");
-        CompanyRow("WIN1252", "WIN1252", "");
-        CompanyRow("UTF8 stated, ISO8859_1 company", "ISO8859_1", "UTF8");
-        CompanyRow("WIN1252 stated, UTF8 company", "UTF8", "WIN1252");
-    }
+    void fieldOfColumnSizedInCharacters_data() { CompanyAndStatedSets(); }
     void fieldOfColumnSizedInCharacters()
     {
         QFETCH(QString, charset);
         QFETCH(QString, serverCharSet);
         CompanyFixture company(false, charset);
         auto c = ConnectStating(company, serverCharSet);
-        QObject owner;
-        auto *query = new TSQLQuery(&owner);
-        query->setSQLConnection(c.get());
-        auto *provider = new TDataSetProvider(&owner);
-        provider->setObjectName("PAjuste");
-        provider->setDataSet(query);
-        provider->Options = poAllowCommandText;
-        auto *data = new TClientDataSet(&owner);
-        data->ProviderName = "PAjuste";
-        data->CommandText = "select * from AJUSTE_CIERRE";
+        CommandPath path(*c, "select * from AJUSTE_CIERRE");
+        TClientDataSet *data = path.data;
         data->Open();
         TField *prefix = data->FieldByName("AJCI_PREFNO");
         QCOMPARE(prefix->Size, 4);
@@ -300,17 +290,7 @@ private slots:
     // The server writes its texts, a trigger's message among them, in the set
     // that the connection states (UTF8 when it states none): the message
     // reaches the error hook, and a statement's error, as it was written.
-    void serverTextInStatedSet_data()
-    {
-        QTest::addColumn<QString>("charset");
-        QTest::addColumn<QString>("serverCharSet");
-        CompanyRow("none stated", "UTF8", "");
-        CompanyRow("UTF8", "UTF8", "UTF8");
-        CompanyRow("WIN1252", "UTF8", "WIN1252");
-        CompanyRow("ISO8859_1", "UTF8", "ISO8859_1");
-        CompanyRow("WIN1252 company, WIN1252", "WIN1252", "WIN1252");
-        CompanyRow("WIN1252 company, ISO8859_1", "WIN1252", "ISO8859_1");
-    }
+    void serverTextInStatedSet_data() { CompanyAndStatedSets(); }
     void serverTextInStatedSet()
     {
         QFETCH(QString, charset);

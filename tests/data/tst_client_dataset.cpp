@@ -3,6 +3,7 @@
 // error events of post, edit and delete.
 
 #include "adjustment_path.h"
+#include "command_path.h"
 #include "company_fixture.h"
 #include "sql_helpers.h"
 
@@ -23,28 +24,6 @@ void SeedTable(TSQLConnection &c, const QStringList &values)
         statements << "insert into AJUSTE_CIERRE values (" + v + ")";
     ExecSql(c, statements);
 }
-
-// A query, a provider that allows command text and a client dataset reading
-// a packet of 1000 rows through it, as the posting call is made.
-struct CommandPath {
-    CommandPath(TSQLConnection &c, const QString &commandText)
-    {
-        query = new TSQLQuery(&owner);
-        query->setSQLConnection(&c);
-        provider = new TDataSetProvider(&owner);
-        provider->setObjectName("PRepArticulos");
-        provider->setDataSet(query);
-        provider->Options = poAllowCommandText;
-        data = new TClientDataSet(&owner);
-        data->ProviderName = "PRepArticulos";
-        data->PacketRecords = 1000;
-        data->CommandText = commandText;
-    }
-    QObject owner;
-    TSQLQuery *query;
-    TDataSetProvider *provider;
-    TClientDataSet *data;
-};
 
 // The posting call of `procedure` for today, as the window makes it.
 QString PostingCallForToday(const QString &procedure)
