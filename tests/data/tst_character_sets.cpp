@@ -219,31 +219,40 @@ private slots:
     void beyondTheBasicPlane_data()
     {
         QTest::addColumn<QString>("charset");
+        QTest::addColumn<QString>("type"); // of the prefix column
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("held");    // what the field holds
         QTest::addColumn<QString>("message"); // the refusal; empty: stored as held
         const QString face = QString::fromUcs4(U"\U0001F600");
-        const auto row = [](const char *name, const QString &charset, const QString &prefix, const QString &held,
-                            const QString &message) { QTest::newRow(name) << charset << prefix << held << message; };
-        row("four, at the limit", "UTF8", face.repeated(4), face.repeated(4), {});
-        row("one at the end", "UTF8", "abc" + face, "abc" + face, {});
-        row("one inside", "UTF8", "ab" + face + "c", "ab" + face + "c", {});
-        row("five, cut to four", "UTF8", face.repeated(5), face.repeated(4), {});
-        row("one past the limit", "UTF8", "abcd" + face, "abcd", {});
-        row("cut after one inside", "UTF8", "a" + face + "cd" + face, "a" + face + "cd", {});
-        row("WIN1252 has none", "WIN1252", "abc" + face, "abc" + face,
+        const auto row = [](const char *name, const QString &charset, const QString &type, const QString &prefix,
+                            const QString &held, const QString &message) {
+            QTest::newRow(name) << charset << type << prefix << held << message;
+        };
+        row("four, at the limit", "UTF8", "varchar(4)", face.repeated(4), face.repeated(4), {});
+        row("one at the end", "UTF8", "varchar(4)", "abc" + face, "abc" + face, {});
+        row("one inside", "UTF8", "varchar(4)", "ab" + face + "c", "ab" + face + "c", {});
+        row("five, cut to four", "UTF8", "varchar(4)", face.repeated(5), face.repeated(4), {});
+        row("one past the limit", "UTF8", "varchar(4)", "abcd" + face, "abcd", {});
+        row("cut after one inside", "UTF8", "varchar(4)", "a" + face + "cd" + face, "a" + face + "cd", {});
+        row("four in a CHAR(4)", "UTF8", "char(4)", face.repeated(4), face.repeated(4), {});
+        row("two in a CHAR(4), padded", "UTF8", "char(4)", "a" + face, "a" + face, {});
+        row("WIN1252 has none", "WIN1252", "varchar(4)", "abc" + face, "abc" + face,
             "Text \"abc" + face + "\" for parameter AJCI_PREFNO cannot be stored in character set WIN1252");
     }
     void beyondTheBasicPlane()
     {
         QFETCH(QString, charset);
+        QFETCH(QString, type);
         QFETCH(QString, prefix);
         QFETCH(QString, held);
         QFETCH(QString, message);
         CompanyFixture company(false, charset);
         auto c = company.connect();
+        ExecSql(*c, {"create table AJUSTE_PREFIJO (AJCI_ID integer not null, AJCI_FECINI date, AJCI_FECFIN date, "
+                     "AJCI_PORC numeric(15,4), AJCI_FACTOR numeric(15,4), AJCI_PREFNO " +
+                     type + ")"});
         {
-            AdjustmentPath path(*c);
+            AdjustmentPath path(*c, "AJUSTE_PREFIJO");
             QStringList log;
             RecordRefusals(path, log, rrAbort);
             path.data->Open();
@@ -253,14 +262,18 @@ private slots:
             QCOMPARE(log, message.isEmpty() ? QStringList() : QStringList{message});
         }
         if (!message.isEmpty()) {
-            QCOMPARE(QueryValue(*c, "select count(*) from AJUSTE_CIERRE"), QStringLiteral("0"));
+            QCOMPARE(QueryValue(*c, "select count(*) from AJUSTE_PREFIJO"), QStringLiteral("0"));
             return;
         }
-        QCOMPARE(QueryRows(*c, "select AJCI_PREFNO, char_length(AJCI_PREFNO) from AJUSTE_CIERRE"),
+        QCOMPARE(QueryRows(*c, "select AJCI_PREFNO, char_length(trim(trailing from AJCI_PREFNO)) from AJUSTE_PREFIJO"),
                  QStringList{held + "|" + QString::number(held.toStdU32String().size())});
-        AdjustmentPath again(*c);
+        // Read again, the row is found by its text: it is deleted.
+        AdjustmentPath again(*c, "AJUSTE_PREFIJO");
         again.data->Open();
         QCOMPARE(again.prefNo->AsString(), held);
+        again.data->Delete();
+        QCOMPARE(again.data->ApplyUpdates(0), 0);
+        QCOMPARE(QueryValue(*c, "select count(*) from AJUSTE_PREFIJO"), QStringLiteral("0"));
     }
 
     // A field made from a text column has the column's size in characters,
