@@ -17,7 +17,7 @@ ApplyWriter::ApplyWriter(TSQLConnection &connection, const QString &table, const
       table_(SqlIdentifier(table)),
       names_(fieldNames),
       transaction_(connection.StartTransaction()),
-      status_(connection.master())
+      status_(connection.master(), connection.charSet())
 {
     for (const QString &name : fieldNames)
         columns_.append(SqlIdentifier(name));

@@ -1,8 +1,10 @@
 #include "client_dataset.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <stdexcept>
 
 namespace quenlith {
@@ -30,6 +32,14 @@ private:
 
 namespace {
 
+// The digits, four decimals included, of a fixed-point field for a scaled
+// integer column: those the column's integer holds before its decimals.
+int FixedPrecision(const ColumnInfo &c)
+{
+    const int digits = c.sqlType == SQL_SHORT ? 4 : c.sqlType == SQL_LONG ? 9 : 18;
+    return std::min(19, digits + c.scale + 4);
+}
+
 std::unique_ptr<TField> FieldForColumn(const ColumnInfo &c)
 {
     switch (c.kind) {
@@ -37,14 +47,19 @@ std::unique_ptr<TField> FieldForColumn(const ColumnInfo &c)
         return std::make_unique<TIntegerField>(c.name);
     case ColumnKind::Largeint:
         return std::make_unique<TLargeintField>(c.name);
-    case ColumnKind::Fixed:
-        return std::make_unique<TFMTBCDField>(c.name);
+    case ColumnKind::Fixed: {
+        auto field = std::make_unique<TFMTBCDField>(c.name);
+        field->Precision = FixedPrecision(c);
+        return field;
+    }
+    case ColumnKind::Float:
+        return std::make_unique<TFloatField>(c.name);
     case ColumnKind::Date:
         return std::make_unique<TDateField>(c.name);
     case ColumnKind::DateTime:
         return std::make_unique<TDateTimeField>(c.name);
-    case ColumnKind::Text:
-        return std::make_unique<TStringField>(c.name, static_cast<int>(c.length));
+    case ColumnKind::Text: // its size in characters, as Firebird counts them in the message's set
+        return std::make_unique<TStringField>(c.name, static_cast<int>(c.length) / c.charSet->BytesPerCharacter());
     case ColumnKind::Unsupported:
         break;
     }
@@ -141,9 +156,9 @@ void TClientDataSet::Open()
     try {
         bindFields(fetched_->columns());
         if (filtered_ && !filterText_.isEmpty())
-            makeFilter(filterText_);
+            filter_ = makeFilter(filterText_);
         moreToFetch_ = true;
-        fetchPacket(filter_ ? -1 : PacketRecords);
+        fetchPacket(filter_.filter ? -1 : PacketRecords);
     } catch (...) {
         p->AbandonData(); // a failed open stores nothing
         openProvider_ = nullptr;
@@ -152,7 +167,7 @@ void TClientDataSet::Open()
         rows_.clear();
         changes_.clear();
         fetched_.reset();
-        clearFilter();
+        filter_ = {};
         if (!persistentFields_)
             fields_.clear();
         throw;
@@ -177,7 +192,7 @@ void TClientDataSet::Close()
     rows_.clear();
     changes_.clear();
     fetched_.reset();
-    clearFilter();
+    filter_ = {};
     cursor_ = 0;
     eof_ = bof_ = true;
     moreToFetch_ = false;
@@ -205,77 +220,67 @@ void TClientDataSet::fetchPacket(int count)
 
 void TClientDataSet::fetchAll() { fetchPacket(-1); }
 
-void TClientDataSet::makeFilter(const QString &text)
+TClientDataSet::ViewFilter TClientDataSet::makeFilter(const QString &text) const
 {
-    filter_.emplace(text, [this](const QString &n) { return FindField(n); });
-    filterBytes_ = fetched_->exactBytes(columnOfField_.at(static_cast<size_t>(filter_->fieldIndex())), filter_->value());
+    ViewFilter made;
+    made.filter.emplace(text, [this](const QString &n) { return FindField(n); });
+    made.bytes =
+        fetched_->exactBytes(columnOfField_.at(static_cast<size_t>(made.filter->fieldIndex())), made.filter->value());
+    return made;
 }
 
-void TClientDataSet::clearFilter()
-{
-    filter_.reset();
-    filterBytes_.reset();
-}
-
-bool TClientDataSet::passesFilter(RowRef row) const
+bool TClientDataSet::passes(RowRef row, const ViewFilter &filter) const
 {
     const ChangedRow *r = row.record();
     if (r && !r->held())
         return false;
-    if (!filter_)
+    if (!filter.filter)
         return true;
-    const size_t field = static_cast<size_t>(filter_->fieldIndex());
-    if (filterBytes_ && !(r && r->values()))
-        return fetched_->holdsBytes(row.fetchedRecord(), columnOfField_[field], *filterBytes_);
-    return filter_->matches(valueOf(row, field));
+    const size_t field = static_cast<size_t>(filter.filter->fieldIndex());
+    if (filter.bytes && !(r && r->values()))
+        return fetched_->holdsBytes(row.fetchedRecord(), columnOfField_[field], *filter.bytes);
+    return filter.filter->matches(valueOf(row, field));
 }
 
-void TClientDataSet::rebuildView()
+bool TClientDataSet::passesFilter(RowRef row) const { return passes(row, filter_); }
+
+void TClientDataSet::changeFilter(const QString &text, bool filtered)
 {
-    view_.assign([this](size_t slot) { return passesFilter(rows_[slot]); });
+    if (!Active()) {
+        filterText_ = text;
+        filtered_ = filtered;
+        return;
+    }
+    CheckBrowseMode();
+    ViewFilter filter;
+    if (filtered && !text.isEmpty()) {
+        fetchAll();
+        filter = makeFilter(text);
+    }
+    // Every row is tested before anything of the dataset changes.
+    view_.assign([&](size_t slot) { return passes(rows_[slot], filter); });
+    filterText_ = text;
+    filtered_ = filtered;
+    filter_ = std::move(filter);
     located_.clear();
     cursor_ = 0;
     bof_ = true;
     eof_ = view_.empty();
+    notify(TDataEvent::DataSetChange);
 }
 
 void TClientDataSet::setFilter(const QString &text)
 {
     if (Active() && filtered_)
-        CheckBrowseMode();
-    filterText_ = text;
-    if (Active() && filtered_) {
-        clearFilter();
-        if (!text.isEmpty()) {
-            fetchAll();
-            makeFilter(text);
-        }
-        rebuildView();
-        notify(TDataEvent::DataSetChange);
-    }
+        changeFilter(text, true);
+    else
+        filterText_ = text;
 }
 
 void TClientDataSet::setFiltered(bool value)
 {
-    if (value == filtered_)
-        return;
-    if (Active())
-        CheckBrowseMode();
-    filtered_ = value;
-    if (Active()) {
-        clearFilter();
-        if (filtered_ && !filterText_.isEmpty()) {
-            fetchAll();
-            try {
-                makeFilter(filterText_);
-            } catch (...) {
-                filtered_ = false;
-                throw;
-            }
-        }
-        rebuildView();
-        notify(TDataEvent::DataSetChange);
-    }
+    if (value != filtered_)
+        changeFilter(filterText_, value);
 }
 
 // ---- the cursor -------------------------------------------------------------
@@ -471,8 +476,12 @@ void TClientDataSet::CheckBrowseMode()
 void TClientDataSet::dropCurrentFromView()
 {
     view_.set(currentSlot(), false);
-    cursor_ = std::clamp(cursor_, 0, std::max(0, static_cast<int>(view_.size()) - 1));
-    eof_ = view_.empty();
+    const auto settle = qScopeGuard([this] {
+        cursor_ = std::clamp(cursor_, 0, std::max(0, static_cast<int>(view_.size()) - 1));
+        eof_ = view_.empty();
+    });
+    if (static_cast<size_t>(cursor_) >= view_.size() && FetchOnDemand)
+        fetchPacket(PacketRecords);
 }
 
 void TClientDataSet::noteCurrentValues()
@@ -600,10 +609,18 @@ void TClientDataSet::Delete()
         if (ReadOnly)
             throw EDatabaseError(objectName() + QStringLiteral(": Cannot modify a read-only dataset"));
         changes_.remove(current());
-        dropCurrentFromView();
     });
+    // The row is gone even when reading the next packet fails: controls are told.
+    std::exception_ptr fetchFailure;
+    try {
+        dropCurrentFromView();
+    } catch (...) {
+        fetchFailure = std::current_exception();
+    }
     bof_ = view_.empty();
     notify(TDataEvent::DataSetChange);
+    if (fetchFailure)
+        std::rethrow_exception(fetchFailure);
 }
 
 // ---- applying -----------------------------------------------------------------
@@ -614,6 +631,9 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     CheckBrowseMode();
     if (changes_.empty())
         return 0;
+    // The rows not read yet are read first: the provider's cursor, read
+    // committed, would otherwise give a later packet the rows stored now.
+    fetchAll();
     QStringList names;
     for (const auto &f : fields_)
         names.append(f->FieldName);

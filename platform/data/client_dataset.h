@@ -112,11 +112,24 @@ private:
     void bindFields(const std::vector<ColumnInfo> &columns);
     void fetchPacket(int count);
     void fetchAll();
-    void rebuildView();
-    // Reads a filter text into the filter; clears it.
-    void makeFilter(const QString &text);
-    void clearFilter();
+
+    // A filter as it is tested on the rows.
+    struct ViewFilter {
+        std::optional<RecordFilter> filter;
+        // The filter's value as the fetched records hold it, where comparing the
+        // bytes is comparing the values: tested on each record as read.
+        std::optional<std::vector<unsigned char>> bytes;
+    };
+    // Reads a filter text against the fields and the records' layout.
+    ViewFilter makeFilter(const QString &text) const;
+    // Whether a row is one of the dataset's and passes the filter.
+    bool passes(RowRef row, const ViewFilter &filter) const;
     bool passesFilter(RowRef row) const;
+    // Sets Filter and Filtered of an open dataset: the view is made anew, or,
+    // when the filter cannot be read or a row's value cannot be, the dataset
+    // stays exactly as it was (filter, view, cursor, Locate's index) and the
+    // error is raised.
+    void changeFilter(const QString &text, bool filtered);
     void checkActive() const;
     // Leaves edit or insert state: posts a modified row, cancels an unchanged one.
     void CheckBrowseMode();
@@ -133,7 +146,9 @@ private:
     LocateIndex::ReadValue slotValue() const;
     // The row's values as changed here, made from the record as read at the first change.
     Row &changedValues(ChangedRow &row);
-    // The current row leaves the view; the cursor stays on the place it was at.
+    // The current row leaves the view. The row after it becomes current, read
+    // from the provider first when the one that left was the last row read;
+    // with none after it, the row before it.
     void dropCurrentFromView();
     // The current row's values are settled: noted where Locate finds them.
     void noteCurrentValues();
@@ -162,10 +177,7 @@ private:
 
     QString filterText_;
     bool filtered_ = false;
-    std::optional<RecordFilter> filter_;
-    // The filter's value as the fetched records hold it, where comparing the
-    // bytes is comparing the values: tested on each record as read.
-    std::optional<std::vector<unsigned char>> filterBytes_;
+    ViewFilter filter_; // in force: none unless filtered with a text
 
     std::vector<TDataSource *> sources_;
     QPointer<TDataSetProvider> openProvider_;

@@ -17,7 +17,7 @@ QHash<QString, const FbCharSet *> ColumnCharSets(TSQLConnection &connection, Fir
         " JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE"
         " WHERE RF.RDB$RELATION_NAME = ? AND F.RDB$FIELD_TYPE IN (14, 37) AND F.RDB$CHARACTER_SET_ID IS NOT NULL");
     Firebird::IMaster *master = connection.master();
-    FbStatus status(master);
+    FbStatus status(master, connection.charSet());
     QHash<QString, const FbCharSet *> sets;
     FbStatement statement(master, connection.attachment()->prepare(status.get(), transaction, 0,
                                                                    connection.SqlText(sql).constData(), 3,

@@ -1,5 +1,6 @@
 #include "fb_charset.h"
 
+#include "code_points.h"
 #include "db_errors.h"
 #include "os/bytes_as_text.h"
 
@@ -73,16 +74,6 @@ public:
 private:
     iconv_t cd_;
 };
-
-qsizetype CodePoints(const QString &text)
-{
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < text.size(); ++i, ++n) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-    }
-    return n;
-}
 
 bool IsRawByte(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
 
@@ -180,15 +171,10 @@ std::optional<QByteArray> FbCharSet::Encode(const QString &text) const
     switch (kind_) {
     case Kind::Bytes:
         return BytesOfText(text);
-    case Kind::Utf8: {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                ++i;
-            else if (text[i].isSurrogate())
-                return std::nullopt; // bytes that were never UTF-8, or a broken pair
-        }
+    case Kind::Utf8:
+        if (HoldsLoneSurrogate(text))
+            return std::nullopt; // bytes that were never UTF-8, or a broken pair
         return text.toUtf8();
-    }
     case Kind::SingleByte: {
         QByteArray bytes(text.size(), Qt::Uninitialized);
         for (qsizetype i = 0; i < text.size(); ++i) {

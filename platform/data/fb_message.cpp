@@ -22,7 +22,7 @@ ColumnKind KindOf(unsigned type, int scale)
     case SQL_FLOAT:
     case SQL_DOUBLE:
     case SQL_D_FLOAT:
-        return ColumnKind::Fixed;
+        return ColumnKind::Float;
     case SQL_TYPE_DATE:
         return ColumnKind::Date;
     case SQL_TIMESTAMP:
@@ -71,7 +71,22 @@ Fixed4 AsFixed(const ColumnInfo &c, const Variant &value)
         if (auto f = ParseFixed(*s))
             return *f;
     }
+    if (auto d = std::get_if<double>(&value)) {
+        if (auto f = FixedFromDouble(*d))
+            return *f;
+    }
     Refuse(c, value);
+}
+
+// The value as a floating-point number: a double as it is, so that a row is
+// found again by the exact value it was read with.
+double AsDouble(const ColumnInfo &c, const Variant &value)
+{
+    if (auto d = std::get_if<double>(&value))
+        return *d;
+    if (auto i = std::get_if<std::int64_t>(&value))
+        return static_cast<double>(*i);
+    return FixedToDouble(AsFixed(c, value));
 }
 
 QDateTime AsDateTime(const ColumnInfo &c, const Variant &value)
@@ -167,13 +182,10 @@ Variant FbMessage::read(const unsigned char *record, unsigned i) const
         throw EDatabaseError(QStringLiteral("Value of column %1 is out of range").arg(c.name));
     }
     case SQL_FLOAT:
+        return static_cast<double>(Load<float>(p));
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: {
-        const double d = c.sqlType == SQL_FLOAT ? Load<float>(p) : Load<double>(p);
-        if (auto f = FixedFromDouble(d))
-            return *f;
-        throw EDatabaseError(QStringLiteral("Value of column %1 is out of range").arg(c.name));
-    }
+    case SQL_D_FLOAT:
+        return Load<double>(p);
     case SQL_BOOLEAN:
         return std::int64_t{*p ? 1 : 0};
     case SQL_TYPE_DATE:
@@ -239,11 +251,11 @@ void FbMessage::write(unsigned i, const Variant &value)
         return;
     }
     case SQL_FLOAT:
-        Store<float>(p, static_cast<float>(FixedToDouble(AsFixed(c, value))));
+        Store<float>(p, static_cast<float>(AsDouble(c, value)));
         return;
     case SQL_DOUBLE:
     case SQL_D_FLOAT:
-        Store<double>(p, FixedToDouble(AsFixed(c, value)));
+        Store<double>(p, AsDouble(c, value));
         return;
     case SQL_BOOLEAN:
         *p = AsWhole(c, value) != 0;

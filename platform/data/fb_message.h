@@ -12,7 +12,7 @@
 namespace quenlith {
 
 // The kinds of values a column holds, as the data layer sees them.
-enum class ColumnKind { Integer, Largeint, Fixed, Date, DateTime, Text, Unsupported };
+enum class ColumnKind { Integer, Largeint, Fixed, Float, Date, DateTime, Text, Unsupported };
 
 struct ColumnInfo {
     QString name;    // the column's alias as the statement gives it

@@ -1,16 +1,44 @@
 #include "fields.h"
 
 #include "client_dataset.h"
+#include "code_points.h"
 #include "db_errors.h"
 #include "os/regional_formats.h"
 
 #include <QLocale>
+#include <cmath>
 #include <limits>
 
 namespace quenlith {
 
-// Precision 15 with 4 decimals: below 10^15 ten-thousandths either way.
-constexpr std::int64_t kFixedLimit = 1'000'000'000'000'000;
+namespace {
+
+// Whether a fixed-point number has at most `precision` digits, its four
+// decimals included: precision 15 is below 10^15 ten-thousandths either way.
+bool FitsPrecision(Fixed4 value, int precision)
+{
+    if (precision >= 19)
+        return true; // all that 64 bits of ten-thousandths hold
+    std::int64_t limit = 1;
+    for (int i = 0; i < precision; ++i)
+        limit *= 10;
+    return value.units < limit && value.units > -limit;
+}
+
+// A text read as a floating-point number, with '.' or ',' before its decimals.
+std::optional<double> ParseFloat(const QString &input)
+{
+    QString text = input.trimmed();
+    if (!text.contains(u'.'))
+        text.replace(u',', u'.');
+    bool ok = false;
+    const double d = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+} // namespace
 
 TField::TField(TFieldType type, QString fieldName, int size) : FieldName(std::move(fieldName)), Size(size), type_(type) {}
 
@@ -47,14 +75,14 @@ bool TField::holds(const Variant &value) const
         return std::holds_alternative<QDate>(value);
     case TFieldType::ftDateTime:
         return std::holds_alternative<QDateTime>(value);
-    case TFieldType::ftFMTBcd: {
-        const auto *f = std::get_if<Fixed4>(&value);
-        return f && f->units < kFixedLimit && f->units > -kFixedLimit;
-    }
+    case TFieldType::ftFMTBcd:
+        return std::holds_alternative<Fixed4>(value);
     case TFieldType::ftString: {
         const auto *s = std::get_if<QString>(&value);
-        return s && (Size <= 0 || s->size() <= Size);
+        return s && (Size <= 0 || s->size() <= Size || CodePoints(*s) <= Size);
     }
+    case TFieldType::ftFloat:
+        return std::holds_alternative<double>(value);
     }
     return false;
 }
@@ -70,6 +98,8 @@ std::int64_t TField::AsInteger() const
         return *i;
     if (auto f = std::get_if<Fixed4>(&v))
         return f->units / Fixed4::kScale;
+    if (auto d = std::get_if<double>(&v); d && std::fabs(*d) < 0x1p63)
+        return static_cast<std::int64_t>(*d); // the whole part, as for a fixed-point number
     conversionError(v);
 }
 
@@ -94,6 +124,24 @@ Fixed4 TField::AsFixed() const
         return *f;
     if (auto i = std::get_if<std::int64_t>(&v))
         return Fixed4::fromWhole(*i);
+    if (auto d = std::get_if<double>(&v)) {
+        if (const auto f = FixedFromDouble(*d))
+            return *f;
+    }
+    conversionError(v);
+}
+
+double TField::AsFloat() const
+{
+    const Variant v = Value();
+    if (VariantIsNull(v))
+        return 0;
+    if (auto d = std::get_if<double>(&v))
+        return *d;
+    if (auto f = std::get_if<Fixed4>(&v))
+        return FixedToDouble(*f);
+    if (auto i = std::get_if<std::int64_t>(&v))
+        return static_cast<double>(*i);
     conversionError(v);
 }
 
@@ -119,6 +167,8 @@ QString TField::displayTextOf(TFieldType, const Variant &v)
     }
     if (auto d = std::get_if<QDate>(&v))
         return ShortDateText(*d);
+    if (std::holds_alternative<double>(v))
+        return VariantDebugText(v).replace(u'.', QLocale::system().decimalPoint());
     return VariantDebugText(v);
 }
 
@@ -175,7 +225,9 @@ Variant TFMTBCDField::convert(const Variant &value) const
         f = FixedFromScaled(*i, 0);
     else if (auto s = std::get_if<QString>(&value))
         f = ParseFixed(*s);
-    if (!f || f->units >= kFixedLimit || f->units <= -kFixedLimit)
+    else if (auto d = std::get_if<double>(&value))
+        f = FixedFromDouble(*d);
+    if (!f || !FitsPrecision(*f, Precision))
         conversionError(value);
     return *f;
 }
@@ -191,7 +243,25 @@ Variant TStringField::convert(const Variant &value) const
         text = FixedToSqlNumber(*f);
     else
         text = VariantDebugText(value);
-    return Size > 0 ? text.left(Size) : text;
+    return Size > 0 ? LeftCodePoints(text, Size) : text;
+}
+
+Variant TFloatField::convert(const Variant &value) const
+{
+    if (VariantIsNull(value))
+        return value;
+    std::optional<double> d;
+    if (auto x = std::get_if<double>(&value); x && std::isfinite(*x))
+        d = *x;
+    else if (auto f = std::get_if<Fixed4>(&value))
+        d = FixedToDouble(*f);
+    else if (auto i = std::get_if<std::int64_t>(&value))
+        d = static_cast<double>(*i);
+    else if (auto s = std::get_if<QString>(&value))
+        d = ParseFloat(*s);
+    if (!d)
+        conversionError(value);
+    return *d;
 }
 
 } // namespace quenlith

@@ -11,7 +11,7 @@ namespace quenlith {
 
 class TClientDataSet;
 
-enum class TFieldType { ftInteger, ftLargeint, ftDate, ftDateTime, ftFMTBcd, ftString };
+enum class TFieldType { ftInteger, ftLargeint, ftDate, ftDateTime, ftFMTBcd, ftString, ftFloat };
 
 class TField {
 public:
@@ -25,7 +25,7 @@ public:
     bool Required = false;
     bool ReadOnly = false;
     int Size;        // characters of a text, decimals of a fixed-point number
-    int Precision = 15;
+    int Precision = 15; // digits of a fixed-point number, decimals included; 19 or more: all that 64 bits hold
 
     TFieldType DataType() const { return type_; }
     QString DisplayName() const { return DisplayLabel.isEmpty() ? FieldName : DisplayLabel; }
@@ -43,6 +43,8 @@ public:
     void setAsDate(const QDate &value) { setValue(value); }
     Fixed4 AsFixed() const;
     void setAsFixed(Fixed4 value) { setValue(value); }
+    double AsFloat() const;
+    void setAsFloat(double value) { setValue(value); }
     QString AsString() const;
     void setAsString(const QString &value) { setValue(value); }
 
@@ -52,7 +54,10 @@ public:
 
     // Converts a value to what this field holds; raises EDatabaseError when it cannot.
     virtual Variant convert(const Variant &value) const = 0;
-    // Whether a value is already what this field holds, as it stands.
+    // Whether a value read from the database is held as it stands. A
+    // fixed-point number is, whatever its digits: the field's precision
+    // bounds what is set, so that every value a column holds reads and the
+    // row can still be found by it.
     bool holds(const Variant &value) const;
 
 protected:
@@ -90,16 +95,26 @@ public:
 };
 
 // Fixed-point decimal: precision 15 with 4 decimals, rounded to the nearest.
+// A value set must have at most Precision digits.
 class TFMTBCDField : public TField {
 public:
     explicit TFMTBCDField(QString fieldName) : TField(TFieldType::ftFMTBcd, std::move(fieldName), 4) {}
     Variant convert(const Variant &value) const override;
 };
 
-// Text of at most Size characters; a longer text is cut to it.
+// Text of at most Size characters (code points, as Firebird counts them); a
+// longer text is cut to it, never inside a character.
 class TStringField : public TField {
 public:
     TStringField(QString fieldName, int size) : TField(TFieldType::ftString, std::move(fieldName), size) {}
+    Variant convert(const Variant &value) const override;
+};
+
+// Binary floating-point number (DOUBLE PRECISION, FLOAT), held as a double
+// exactly as the column holds it, so that a row is found again by it.
+class TFloatField : public TField {
+public:
+    explicit TFloatField(QString fieldName) : TField(TFieldType::ftFloat, std::move(fieldName)) {}
     Variant convert(const Variant &value) const override;
 };
 

@@ -21,6 +21,8 @@ size_t LocateIndex::VariantHash::operator()(const Variant &v) const
         h = qHash(*t);
     else if (const auto *s = std::get_if<QString>(&v))
         h = qHash(*s);
+    else if (const auto *d = std::get_if<double>(&v))
+        h = qHash(*d == 0 ? 0.0 : *d); // -0.0 == 0.0
     return h ^ (kind * 0x9e3779b97f4a7c15ull);
 }
 

@@ -92,7 +92,7 @@ void TSQLConnection::open()
     const QString charsetName = ClientCharSet(Params.Values(QStringLiteral("ServerCharSet")));
     const QByteArray charset = charsetName.toLocal8Bit();
 
-    FbStatus status(master_, ConnectionFailedText);
+    FbStatus status(master_, FbCharSet::ByName(charsetName), ConnectionFailedText);
     FbXpbBuilder dpb(master_,
                      master_->getUtilInterface()->getXpbBuilder(status.get(), Firebird::IXpbBuilder::DPB, nullptr, 0));
     if (!user.isEmpty())
@@ -143,14 +143,14 @@ FbTransaction TSQLConnection::StartTransaction()
         tpb.push_back(isc_tpb_rec_version);
     }
     tpb.push_back(ParamIsTrue(Params.Values(QStringLiteral("WaitOnLocks"))) ? isc_tpb_wait : isc_tpb_nowait);
-    FbStatus status(master_);
+    FbStatus status(master_, charSet_);
     return FbTransaction(master_,
                          attachment_->startTransaction(status.get(), static_cast<unsigned>(tpb.size()), tpb.data()));
 }
 
 void TSQLConnection::Commit(FbTransaction &transaction)
 {
-    FbStatus status(master_);
+    FbStatus status(master_, charSet_);
     if (ParamIsTrue(Params.Values(QStringLiteral("CommitRetain")))) {
         transaction->commitRetaining(status.get());
     } else {
@@ -162,7 +162,7 @@ void TSQLConnection::Commit(FbTransaction &transaction)
 void TSQLConnection::ExecuteDirect(const QString &sql)
 {
     FbTransaction transaction = StartTransaction();
-    FbStatus status(master_);
+    FbStatus status(master_, charSet_);
     attachment_->execute(status.get(), transaction.get(), 0, SqlText(sql).constData(), 3, nullptr, nullptr, nullptr,
                          nullptr);
     Commit(transaction);

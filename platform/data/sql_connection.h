@@ -48,6 +48,9 @@ public:
     // What the datasets and providers on this connection use.
     Firebird::IMaster *master() const { return master_; }
     Firebird::IAttachment *attachment() const { return attachment_.get(); }
+    // The character set that the open connection states, in which the server
+    // writes its texts (a failed call's status among them); null: UTF-8.
+    const FbCharSet *charSet() const { return charSet_; }
     // A new transaction with the isolation, lock and commit rules of Params.
     FbTransaction StartTransaction();
     // Ends a transaction by the CommitRetain rule.

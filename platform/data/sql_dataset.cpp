@@ -73,7 +73,7 @@ void TCustomSQLDataSet::Open()
     connection_->Open();
     Firebird::IMaster *master = connection_->master();
     FbTransaction transaction = connection_->StartTransaction();
-    FbStatus status(master);
+    FbStatus status(master, connection_->charSet());
     FbStatement statement(master, connection_->attachment()->prepare(status.get(), transaction.get(), 0,
                                                                      connection_->SqlText(sql).constData(), 3,
                                                                      Firebird::IStatement::PREPARE_PREFETCH_METADATA));
@@ -93,7 +93,7 @@ bool TCustomSQLDataSet::Fetch(int count, RecordStore &rows)
     if (!Active())
         return true;
     Firebird::IMaster *master = connection_->master();
-    FbStatus status(master);
+    FbStatus status(master, connection_->charSet());
     // A cursor that fails on the way is given up, its transaction rolled back.
     auto abandonOnFailure = qScopeGuard([this] { Abandon(); });
     for (int n = 0; count < 0 || n < count; ++n) {

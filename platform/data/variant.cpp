@@ -1,5 +1,8 @@
 #include "variant.h"
 
+#include <QLocale>
+#include <cmath>
+
 namespace quenlith {
 
 std::optional<std::int64_t> VariantAsWhole(const Variant &value)
@@ -8,6 +11,9 @@ std::optional<std::int64_t> VariantAsWhole(const Variant &value)
         return *i;
     if (auto f = std::get_if<Fixed4>(&value); f && f->units % Fixed4::kScale == 0)
         return f->units / Fixed4::kScale;
+    // Below 2^63 in magnitude: every such double with no fraction is a 64-bit integer.
+    if (auto d = std::get_if<double>(&value); d && std::trunc(*d) == *d && std::fabs(*d) < 0x1p63)
+        return static_cast<std::int64_t>(*d);
     if (auto s = std::get_if<QString>(&value)) {
         bool ok = false;
         const qlonglong i = s->trimmed().toLongLong(&ok);
@@ -26,6 +32,7 @@ QString VariantDebugText(const Variant &v)
         QString operator()(const QDate &d) const { return d.toString(Qt::ISODate); }
         QString operator()(const QDateTime &t) const { return t.toString(Qt::ISODate); }
         QString operator()(const QString &s) const { return s; }
+        QString operator()(double d) const { return QString::number(d, 'g', QLocale::FloatingPointShortest); }
     };
     return std::visit(Visitor{}, v);
 }

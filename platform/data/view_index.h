@@ -24,11 +24,14 @@ public:
 
     bool contains(size_t slot) const { return inView_[slot] != 0; }
     void set(size_t slot, bool inView);
-    // Sets every slot at once: inView(slot) for each.
+    // Sets every slot at once: inView(slot) for each. When inView raises,
+    // the view stays as it was.
     template <class Pred> void assign(Pred inView)
     {
-        for (size_t s = 0; s < inView_.size(); ++s)
-            inView_[s] = inView(s) ? 1 : 0;
+        std::vector<std::uint8_t> marks(inView_.size());
+        for (size_t s = 0; s < marks.size(); ++s)
+            marks[s] = inView(s) ? 1 : 0;
+        inView_ = std::move(marks);
         rebuild();
     }
 

@@ -93,6 +93,26 @@ private slots:
                  QByteArray("4ED1"));
     }
 
+    // Rules whose prefixes hold characters beyond the Basic Multilingual Plane,
+    // as many as the column takes, are copied whole: the day's save stores
+    // them and the posting runs, with no box.
+    void prefixBeyondTheBasicPlane()
+    {
+        InstallFixture install;
+        const QString path = install.addCompany("0001", true);
+        const QString face = QString::fromUcs4(U"\U0001F600");
+        const QString rule = "insert into AJUSTE_CIERRE_AUTO values (0, current_date, current_date + 1, %1, %2, '%3')";
+        ExecSql(*OpenCompany(path), {rule.arg("19", "0.7", face.repeated(4)), rule.arg("16.5", "0.6", "abc" + face)});
+        ModalBoxAnswerer answerer;
+        auto w = StartWith({install.serverEntry(), "SYSDBA", "clave", "0001"});
+        QVERIFY(answerer.Boxes().isEmpty());
+        QVERIFY(!w->isVisible());
+        QCOMPARE(TodaysRows(path),
+                 QStringList({kToday + "|16.5000|0.6000|abc" + face, kToday + "|19.0000|0.7000|" + face.repeated(4)}));
+        QCOMPARE(QueryValue(*OpenCompany(path), "select count(*) from VENTA_CONTADO where VECO_CONTAB = 1"),
+                 QStringLiteral("5"));
+    }
+
     // Fewer than four parameters, or an empty one that moves the rest up: the
     // window waits for the user, and no later activation starts the run.
     void noRun_data()

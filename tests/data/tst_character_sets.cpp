@@ -5,6 +5,7 @@
 // the column's name with nothing stored. Paths keep their bytes.
 
 #include "adjustment_path.h"
+#include "command_path.h"
 #include "company_fixture.h"
 #include "sql_helpers.h"
 
@@ -40,6 +41,18 @@ std::unique_ptr<TSQLConnection> ConnectStating(const CompanyFixture &company, co
     auto c = company.connect();
     c->Params.SetValues(QStringLiteral("ServerCharSet"), charset);
     return c;
+}
+
+// Test data: companies of the sets companies use, on connections that state
+// no set (the program's UTF8), their own, or another one.
+void CompanyAndStatedSets()
+{
+    QTest::addColumn<QString>("charset");
+    QTest::addColumn<QString>("serverCharSet");
+    for (const char *company : {"UTF8", "WIN1252", "ISO8859_1"}) {
+        for (const char *stated : {"", "UTF8", "WIN1252", "ISO8859_1"})
+            QTest::addRow("%s company, %s stated", company, *stated ? stated : "none") << company << stated;
+    }
 }
 
 // Records the message of every change that the database layer refuses, and
@@ -163,6 +176,10 @@ private slots:
             << "Text \"" + TextOfBytes("A\xD1") + "\" for parameter AJCI_PREFNO cannot be stored in character set UTF8";
         QTest::newRow("ISO8859_1 stated, UTF8 company")
             << "UTF8" << "ISO8859_1" << "€1" << "Text \"€1\" for parameter AJCI_PREFNO cannot be stored in character set ISO8859_1";
+        // Four characters beyond the Basic Multilingual Plane: eight UTF-16
+        // units, which the field keeps whole, and one character too many.
+        QTest::newRow("UTF8 four characters beyond the plane")
+            << QStringLiteral("UTF8") << QString() << QString::fromUcs4(U"\U0001F600").repeated(4) << tooLong;
     }
 
     void refusedByName()
@@ -193,6 +210,125 @@ private slots:
         path.data->Delete();
         QCOMPARE(path.data->ApplyUpdates(0), 0);
         QCOMPARE(QueryRows(*c, "select AJCI_ID, AJCI_PREFNO from AJUSTE_CORTO"), QStringList{"1|AÑO"});
+    }
+
+    // Characters beyond the Basic Multilingual Plane (two UTF-16 units each)
+    // count one each, as Firebird counts them: four fill the field and the
+    // column, a longer text is cut to four characters and never inside one,
+    // and a company whose set has no such character refuses it by name.
+    void beyondTheBasicPlane_data()
+    {
+        QTest::addColumn<QString>("charset");
+        QTest::addColumn<QString>("type"); // of the prefix column
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("held");    // what the field holds
+        QTest::addColumn<QString>("message"); // the refusal; empty: stored as held
+        const QString face = QString::fromUcs4(U"\U0001F600");
+        const auto row = [](const char *name, const QString &charset, const QString &type, const QString &prefix,
+                            const QString &held, const QString &message) {
+            QTest::newRow(name) << charset << type << prefix << held << message;
+        };
+        row("four, at the limit", "UTF8", "varchar(4)", face.repeated(4), face.repeated(4), {});
+        row("one at the end", "UTF8", "varchar(4)", "abc" + face, "abc" + face, {});
+        row("one inside", "UTF8", "varchar(4)", "ab" + face + "c", "ab" + face + "c", {});
+        row("five, cut to four", "UTF8", "varchar(4)", face.repeated(5), face.repeated(4), {});
+        row("one past the limit", "UTF8", "varchar(4)", "abcd" + face, "abcd", {});
+        row("cut after one inside", "UTF8", "varchar(4)", "a" + face + "cd" + face, "a" + face + "cd", {});
+        row("four in a CHAR(4)", "UTF8", "char(4)", face.repeated(4), face.repeated(4), {});
+        row("two in a CHAR(4), padded", "UTF8", "char(4)", "a" + face, "a" + face, {});
+        row("WIN1252 has none", "WIN1252", "varchar(4)", "abc" + face, "abc" + face,
+            "Text \"abc" + face + "\" for parameter AJCI_PREFNO cannot be stored in character set WIN1252");
+    }
+    void beyondTheBasicPlane()
+    {
+        QFETCH(QString, charset);
+        QFETCH(QString, type);
+        QFETCH(QString, prefix);
+        QFETCH(QString, held);
+        QFETCH(QString, message);
+        CompanyFixture company(false, charset);
+        auto c = company.connect();
+        ExecSql(*c, {"create table AJUSTE_PREFIJO (AJCI_ID integer not null, AJCI_FECINI date, AJCI_FECFIN date, "
+                     "AJCI_PORC numeric(15,4), AJCI_FACTOR numeric(15,4), AJCI_PREFNO " +
+                     type + ")"});
+        {
+            AdjustmentPath path(*c, "AJUSTE_PREFIJO");
+            QStringList log;
+            RecordRefusals(path, log, rrAbort);
+            path.data->Open();
+            path.addRow(1, kDay, kEnd, 190000, 8000, prefix);
+            QCOMPARE(path.prefNo->AsString(), held);
+            QCOMPARE(path.data->ApplyUpdates(0), message.isEmpty() ? 0 : 1);
+            QCOMPARE(log, message.isEmpty() ? QStringList() : QStringList{message});
+        }
+        if (!message.isEmpty()) {
+            QCOMPARE(QueryValue(*c, "select count(*) from AJUSTE_PREFIJO"), QStringLiteral("0"));
+            return;
+        }
+        QCOMPARE(QueryRows(*c, "select AJCI_PREFNO, char_length(trim(trailing from AJCI_PREFNO)) from AJUSTE_PREFIJO"),
+                 QStringList{held + "|" + QString::number(held.toStdU32String().size())});
+        // Read again, the row is found by its text: it is deleted.
+        AdjustmentPath again(*c, "AJUSTE_PREFIJO");
+        again.data->Open();
+        QCOMPARE(again.prefNo->AsString(), held);
+        again.data->Delete();
+        QCOMPARE(again.data->ApplyUpdates(0), 0);
+        QCOMPARE(QueryValue(*c, "select count(*) from AJUSTE_PREFIJO"), QStringLiteral("0"));
+    }
+
+    // A field made from a text column has the column's size in characters,
+    // whichever sets the company and the connection use: a longer text is cut
+    // to it by the field, as by a persistent field, and the save stores it.
+    void fieldOfColumnSizedInCharacters_data() { CompanyAndStatedSets(); }
+    void fieldOfColumnSizedInCharacters()
+    {
+        QFETCH(QString, charset);
+        QFETCH(QString, serverCharSet);
+        CompanyFixture company(false, charset);
+        auto c = ConnectStating(company, serverCharSet);
+        CommandPath path(*c, "select * from AJUSTE_CIERRE");
+        TClientDataSet *data = path.data;
+        data->Open();
+        TField *prefix = data->FieldByName("AJCI_PREFNO");
+        QCOMPARE(prefix->Size, 4);
+        data->Append();
+        data->FieldByName("AJCI_ID")->setAsInteger(1);
+        prefix->setAsString("AÑOS Y MESES");
+        QCOMPARE(prefix->AsString(), QStringLiteral("AÑOS"));
+        data->Post();
+        QCOMPARE(data->ApplyUpdates(0), 0);
+        QCOMPARE(QueryValue(*c, "select AJCI_PREFNO from AJUSTE_CIERRE"), QStringLiteral("AÑOS"));
+    }
+
+    // The server writes its texts, a trigger's message among them, in the set
+    // that the connection states (UTF8 when it states none): the message
+    // reaches the error hook, and a statement's error, as it was written.
+    void serverTextInStatedSet_data() { CompanyAndStatedSets(); }
+    void serverTextInStatedSet()
+    {
+        QFETCH(QString, charset);
+        QFETCH(QString, serverCharSet);
+        const QString text = QStringLiteral("Año cerrado: período bloqueado");
+        CompanyFixture company(false, charset);
+        ExecSql(*company.connect(), {"create exception E_ANO_CERRADO 'Año cerrado'",
+                                     "create trigger AJUSTE_CIERRE_CERRADO for AJUSTE_CIERRE before insert as begin "
+                                     "exception E_ANO_CERRADO '" +
+                                         text + "'; end"});
+        auto c = ConnectStating(company, serverCharSet);
+        AdjustmentPath path(*c);
+        QStringList log;
+        RecordRefusals(path, log, rrAbort);
+        path.data->Open();
+        path.addRow(0, kDay, kEnd, 190000, 8000);
+        QCOMPARE(path.data->ApplyUpdates(0), 1);
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log[0].startsWith(kServerErrorPrefix) && log[0].contains(text), qPrintable(log[0]));
+        try {
+            c->ExecuteDirect("insert into AJUSTE_CIERRE values (1, null, null, null, null, null)");
+            QFAIL("the trigger let the row in");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().contains(text), qPrintable(e.Message()));
+        }
     }
 
     // A column of character set NONE declares no characters: the server passes

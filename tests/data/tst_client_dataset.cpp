@@ -3,6 +3,7 @@
 // error events of post, edit and delete.
 
 #include "adjustment_path.h"
+#include "command_path.h"
 #include "company_fixture.h"
 #include "sql_helpers.h"
 
@@ -24,32 +25,29 @@ void SeedTable(TSQLConnection &c, const QStringList &values)
     ExecSql(c, statements);
 }
 
-// A query, a provider that allows command text and a client dataset reading
-// a packet of 1000 rows through it, as the posting call is made.
-struct CommandPath {
-    CommandPath(TSQLConnection &c, const QString &commandText)
-    {
-        query = new TSQLQuery(&owner);
-        query->setSQLConnection(&c);
-        auto *p = new TDataSetProvider(&owner);
-        p->setObjectName("PRepArticulos");
-        p->setDataSet(query);
-        p->Options = poAllowCommandText;
-        data = new TClientDataSet(&owner);
-        data->ProviderName = "PRepArticulos";
-        data->PacketRecords = 1000;
-        data->CommandText = commandText;
-    }
-    QObject owner;
-    TSQLQuery *query;
-    TClientDataSet *data;
-};
-
 // The posting call of `procedure` for today, as the window makes it.
 QString PostingCallForToday(const QString &procedure)
 {
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     return "select * from " + procedure + "('" + today + "', '" + today + "')";
+}
+
+// A row of test data whose columns are all texts.
+void TextRow(const char *name, const QStringList &values)
+{
+    QTestData &row = QTest::newRow(name);
+    for (const QString &value : values)
+        row << value;
+}
+
+// The values of a whole-number field over the view, in its order; the cursor
+// ends past the last row.
+QList<qint64> ViewIds(TClientDataSet &data, const QString &field)
+{
+    QList<qint64> ids;
+    for (data.First(); !data.Eof(); data.Next())
+        ids << data.FieldByName(field)->AsInteger();
+    return ids;
 }
 
 // Where Locate puts the cursor (its record number), 0 when it finds nothing.
@@ -110,6 +108,77 @@ private slots:
         QCOMPARE(path.data->RecordCount(), 1001);
         QCOMPARE(path.data->RecNo(), 1001);
         QVERIFY(!path.sqlTable->Active());
+    }
+
+    // Deleting row after row from the first reads each next packet when the
+    // last row read goes: every row is deleted, in order, and none is left
+    // unread behind an end that came too early.
+    void deleteReadsTheNextPacket()
+    {
+        CompanyFixture company;
+        auto c = company.connect();
+        c->ExecuteDirect("execute block as declare i integer = 1; begin while (i <= 5) do begin "
+                         "insert into AJUSTE_CIERRE values (:i, '2026-12-14', '2026-12-31', 19, 0.8, null); "
+                         "i = i + 1; end end");
+        AdjustmentPath path(*c);
+        path.data->PacketRecords = 2;
+        path.data->Open();
+        QList<qint64> deleted;
+        while (!path.data->Eof() && deleted.size() < 10) {
+            deleted << path.id->AsInteger();
+            path.data->Delete();
+        }
+        QCOMPARE(deleted, QList<qint64>({1, 2, 3, 4, 5}));
+        QVERIFY(path.data->IsEmpty());
+        QVERIFY(path.data->AllFetched());
+        QCOMPARE(path.data->ApplyUpdates(0), 0);
+        QCOMPARE(QueryValue(*c, "select count(*) from AJUSTE_CIERRE"), QStringLiteral("0"));
+    }
+
+    // A row that the dataset stored while rows were still unread is not read
+    // again with them: the provider's cursor, read committed, would meet it
+    // there. Packets of 2; through the server with more unread rows than it
+    // sends ahead of the reads.
+    void storedRowsAreNotReadAgain_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("embedded") << false << 5;
+        QTest::newRow("server") << true << 5000;
+    }
+    void storedRowsAreNotReadAgain()
+    {
+        QFETCH(bool, server);
+        QFETCH(int, rows);
+        if (server)
+            QUENLITH_REQUIRE_SERVER();
+        CompanyFixture company;
+        {
+            auto seed = company.connect();
+            seed->ExecuteDirect(QStringLiteral("execute block as declare i integer = 1; begin while (i <= %1) do begin "
+                                               "insert into AJUSTE_CIERRE values (:i, '2026-12-14', '2026-12-31', 19, "
+                                               "0.8, null); i = i + 1; end end")
+                                    .arg(rows));
+        }
+        TSQLConnection c;
+        if (server)
+            ConfigureTestConnection(c, "localhost:" + company.path(), ServerUser(), ServerPassword());
+        else
+            ConfigureTestConnection(c, company.path());
+        AdjustmentPath path(c);
+        path.data->PacketRecords = 2;
+        path.data->Open();
+        path.data->Insert();
+        path.id->setAsInteger(100000);
+        path.fecIni->setAsDate(kDay);
+        path.data->Post();
+        QCOMPARE(path.data->ApplyUpdates(0), 0);
+        path.data->Last();
+        QCOMPARE(path.data->RecordCount(), rows + 1);
+        const QList<qint64> ids = ViewIds(*path.data, "AJCI_ID");
+        QCOMPARE(ids.count(100000), 1);
+        QCOMPARE(ids.first(), 100000);
+        QCOMPARE(QueryValue(c, "select count(*) from AJUSTE_CIERRE"), QString::number(rows + 1));
     }
 
     // A filter on one date keeps the other days out of the view, of the cursor
@@ -320,6 +389,69 @@ private slots:
         }
         QVERIFY(!path.data->Active());
         QVERIFY(!path.sqlTable->Active());
+    }
+
+    // A filter change that fails, because its text cannot be read or a row's
+    // value cannot be (a NUMERIC(18,2) beyond 64 bits of ten-thousandths,
+    // compared as a value since the literal has more decimals than the
+    // column), raises and leaves the dataset exactly as it was: its filter,
+    // its view, the current row, where Locate finds rows, what Delete deletes.
+    void failedFilterLeavesTheDatasetAsItWas_data()
+    {
+        QTest::addColumn<QString>("before"); // the filter in force; empty: none
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("message");
+        const QString unreadable = "Value of column N is out of range";
+        TextRow("switched on, a row unreadable", {"", "N = 1.005", unreadable});
+        TextRow("changed, a row unreadable", {"N = 2", "N = 1.005", unreadable});
+        TextRow("changed, text not understood", {"N = 2", "N > 1", "Filter expression not understood: N > 1"});
+        TextRow("switched on, value not understood", {"", "N = 'x'", "Filter: 'x' cannot be compared with field 'N'"});
+    }
+    void failedFilterLeavesTheDatasetAsItWas()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, filter);
+        QFETCH(QString, message);
+        CompanyFixture company;
+        auto c = company.connect();
+        ExecSql(*c, {"create table VALORES (ID integer not null, N numeric(18,2))", "insert into VALORES values (1, 2)",
+                     "insert into VALORES values (2, 1000000000000000)", "insert into VALORES values (3, 1)",
+                     "insert into VALORES values (4, 2)"});
+        CommandPath path(*c, "select ID, N from VALORES");
+        TClientDataSet &data = *path.data;
+        data.Open();
+        if (!before.isEmpty()) {
+            data.setFilter(before);
+            data.setFiltered(true);
+        }
+        const QList<qint64> view = ViewIds(data, "ID");
+        QCOMPARE(view, before.isEmpty() ? QList<qint64>({1, 2, 3, 4}) : QList<qint64>({1, 4}));
+        QCOMPARE(LocatedRecNo(data, "ID", qint64(4)), view.size()); // the index of ID is made
+        data.setRecNo(view.size() - 1);
+
+        try {
+            if (before.isEmpty()) {
+                data.setFilter(filter);
+                data.setFiltered(true);
+            } else {
+                data.setFilter(filter);
+            }
+            QFAIL("the filter took effect");
+        } catch (const EDatabaseError &e) {
+            QCOMPARE(e.Message(), message);
+        }
+        QCOMPARE(data.Filtered(), !before.isEmpty());
+        QCOMPARE(data.Filter(), before.isEmpty() ? filter : before);
+        QCOMPARE(data.RecordCount(), view.size());
+        QCOMPARE(data.RecNo(), view.size() - 1);
+        QCOMPARE(data.FieldByName("ID")->AsInteger(), view.at(view.size() - 2));
+        for (qint64 id : {1, 2, 3, 4})
+            QCOMPARE(LocatedRecNo(data, "ID", id), view.indexOf(id) + 1);
+        QCOMPARE(ViewIds(data, "ID"), view);
+        data.First();
+        data.Delete();
+        QCOMPARE(ViewIds(data, "ID"), view.mid(1));
+        QCOMPARE(LocatedRecNo(data, "ID", qint64(1)), 0);
     }
 
     // The required-field check of a post goes through OnPostError, whose answer
@@ -619,16 +751,15 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, rates->Open());
     }
 
-    // A value that no field can hold (a double beyond the fixed-point range, a
-    // numeric(18,2) of 10^15) does not stop the rows from arriving: the open
+    // A value that a fixed-point number cannot hold (a numeric(18,2) of 10^15:
+    // 10^19 ten-thousandths) does not stop the rows from arriving: the open
     // and the moves succeed, the other values read, and only reading that
-    // value fails.
+    // value fails, naming its field.
     void unholdableValueFailsOnlyItsReading_data()
     {
         QTest::addColumn<QString>("value");
-        QTest::newRow("double 1e300") << "cast(1e300 as double precision)";
         QTest::newRow("numeric(18,2) 10^15") << "cast(1000000000000000 as numeric(18,2))";
-        QTest::newRow("double -1e300") << "cast(-1e300 as double precision)";
+        QTest::newRow("numeric(18,2) -10^15") << "cast(-1000000000000000 as numeric(18,2))";
     }
     void unholdableValueFailsOnlyItsReading()
     {
@@ -662,6 +793,82 @@ private slots:
         QVERIFY(result->Locate("V", std::int64_t{0}));
         QCOMPARE(result->Fields(0)->AsInteger(), 2);
         result->Close();
+    }
+
+    // Every value a column holds reads as the column holds it, so its row is
+    // found again by it: a DOUBLE PRECISION or FLOAT as its binary number (more
+    // than four decimals, tiny, huge), a NUMERIC past fifteen digits that
+    // Firebird stores. A row is changed and another deleted, and the save
+    // stores both.
+    void everyValueFindsItsRow_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("value"); // as SQL writes it
+        QTest::addColumn<QString>("read");  // as the field gives it
+        TextRow("double, six decimals", {"double precision", "0.123456", "0.123456"});
+        TextRow("double, tiny", {"double precision", "1e-5", "1e-05"});
+        TextRow("double, huge", {"double precision", "-1e300", "-1e+300"});
+        TextRow("float", {"float", "0.1", "0.10000000149011612"});
+        TextRow("numeric(18,2) 10^11", {"numeric(18,2)", "100000000000", "100000000000"});
+        TextRow("numeric(18,2) 15 digits before the point",
+                {"numeric(18,2)", "-123456789012345.67", "-123456789012345.67"});
+        TextRow("numeric(15,4) 18 digits", {"numeric(15,4)", "12345678901234.5678", "12345678901234.5678"});
+    }
+    void everyValueFindsItsRow()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, value);
+        QFETCH(QString, read);
+        CompanyFixture company;
+        auto c = company.connect();
+        ExecSql(*c, {"create table VALORES (ID integer not null, V " + type + ")",
+                     "insert into VALORES values (1, " + value + ")", "insert into VALORES values (2, " + value + ")",
+                     "insert into VALORES values (3, " + value + ")"});
+        CommandPath path(*c, "select ID, V from VALORES");
+        QStringList refused;
+        path.provider->OnUpdateError = [&refused](QObject *, TClientDataSet *, EUpdateError &e, TUpdateKind,
+                                                  TResolverResponse &) { refused << e.Message(); };
+        TClientDataSet &data = *path.data;
+        data.Open();
+        QCOMPARE(data.FieldByName("V")->AsString(), read);
+        data.Edit();
+        data.FieldByName("ID")->setAsInteger(10);
+        data.Post();
+        data.Next();
+        data.Delete();
+        QCOMPARE(data.ApplyUpdates(0), 0);
+        QCOMPARE(refused, QStringList());
+        QCOMPARE(QueryRows(*c, "select ID from VALORES order by ID"), QStringList({"3", "10"}));
+        QCOMPARE(QueryValue(*c, "select count(*) from VALORES where V = (select V from VALORES where ID = 3)"),
+                 QStringLiteral("2")); // the changed row keeps its value
+    }
+
+    // A persistent fixed-point field of precision 15 reads a value of its
+    // NUMERIC(15,4) column past fifteen digits, and its row is changed and
+    // deleted; the field takes no such value itself, and says so by name.
+    void persistentFieldReadsPastItsPrecision()
+    {
+        CompanyFixture company;
+        auto c = company.connect();
+        SeedTable(*c, {"1, '2026-12-14', '2026-12-31', 1234567890123.5, 0.8, null",
+                       "2, '2026-12-14', '2026-12-31', 1234567890123.5, 0.8, null"});
+        AdjustmentPath path(*c);
+        path.data->Open();
+        QCOMPARE(path.porc->AsString(), QStringLiteral("1234567890123.5"));
+        path.data->Edit();
+        try {
+            path.porc->setAsString("1234567890123.5");
+            QFAIL("a value past the field's precision was set");
+        } catch (const EDatabaseError &e) {
+            QCOMPARE(e.Message(), QStringLiteral("'1234567890123.5' is not a valid value for field 'Porc'"));
+        }
+        path.factor->setAsFixed(Fixed4::fromUnits(9000));
+        path.data->Post();
+        path.data->Next();
+        path.data->Delete();
+        QCOMPARE(path.data->ApplyUpdates(0), 0);
+        QCOMPARE(QueryRows(*c, "select AJCI_ID, AJCI_PORC, AJCI_FACTOR from AJUSTE_CIERRE"),
+                 QStringList{"1|1234567890123.5000|0.9000"});
     }
 
     // A posting procedure's work stays done once its result is closed.

@@ -241,6 +241,10 @@ QLineEdit *CreateCellEditor(const TField &field, QWidget *parent)
         if (field.Size > 0)
             editor->setMaxLength(field.Size);
         break;
+    case TFieldType::ftFloat: // the field reads the text
+        editor = new QLineEdit(parent);
+        editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        break;
     }
     editor->setFrame(false);
     return editor;
@@ -275,6 +279,7 @@ Variant CellValue(const TField &field, const QString &text)
         return static_cast<std::int64_t>(value);
     }
     case TFieldType::ftString:
+    case TFieldType::ftFloat:
         break;
     }
     return text;

@@ -110,9 +110,9 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return displayText(index.row(), index.column());
     case Qt::TextAlignmentRole: {
         const TField *field = fieldOf(index.column());
-        const bool number = field && (field->DataType() == TFieldType::ftInteger ||
-                                      field->DataType() == TFieldType::ftLargeint ||
-                                      field->DataType() == TFieldType::ftFMTBcd);
+        const bool number =
+            field && (field->DataType() == TFieldType::ftInteger || field->DataType() == TFieldType::ftLargeint ||
+                      field->DataType() == TFieldType::ftFMTBcd || field->DataType() == TFieldType::ftFloat);
         return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
     default:
