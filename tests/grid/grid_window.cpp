@@ -112,8 +112,17 @@ void Press(int key, Qt::KeyboardModifiers modifiers)
 
 void Type(const QString &text)
 {
-    for (const QChar c : text)
-        QTest::keyClick(Focused(), c.toLatin1());
+    for (const char32_t c : text.toUcs4()) {
+        if (c <= 0xFF) {
+            QTest::keyClick(Focused(), static_cast<char>(c));
+            continue;
+        }
+        // Any other character comes as the X keyboard sends it: one key, the
+        // character's upper case, whose text is the character (a character
+        // beyond the Basic Multilingual Plane: both halves of its pair at once).
+        QTest::sendKeyEvent(QTest::Click, Focused(), static_cast<Qt::Key>(QChar::toUpper(c)), QString::fromUcs4(&c, 1),
+                            Qt::NoModifier);
+    }
 }
 
 } // namespace quenlith::test

@@ -57,7 +57,8 @@ struct GridWindow {
     void doubleClickCell(int row, int column);
 };
 
-// Keys go to the focused control, as the keyboard's do.
+// Keys go to the focused control, as the keyboard's do: Type presses one key
+// for each character.
 void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void Type(const QString &text);
 QWidget *Focused();

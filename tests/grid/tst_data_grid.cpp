@@ -1,5 +1,6 @@
 // The data grid over the adjustment table: typing edits the row and moving
-// posts it; Esc undoes a cell; the editor that fits each field; inserting,
+// posts it; Esc undoes a cell; the editor that fits each field (a text one
+// counting characters as the database does); inserting,
 // appending and deleting rows; a refused post; leaving the grid; moving
 // between cells with Tab and Enter; titles, widths, resizing and moving
 // columns; following the dataset's own changes.
@@ -19,6 +20,7 @@
 #include "ui/virtual_keys.h"
 
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
@@ -40,6 +42,9 @@ QStringList ThreeRows()
 }
 
 QString ValueText(const TField *field) { return VariantDebugText(field->Value()); }
+
+// A character beyond the Basic Multilingual Plane: two units of a QString.
+const QString kFace = QString::fromUcs4(U"\U0001F600");
 
 // Drags with the left button held, as a user's mouse does.
 void Drag(QWidget *widget, QPoint from, QPoint to)
@@ -87,6 +92,8 @@ private slots:
         QTest::newRow("click on a row's indicator") << int(Porc) << "21" << "indicator" << 3 << "21.0000";
         QTest::newRow("Tab past the last cell") << int(PrefNo) << "XY" << "Tab" << 3 << "XY";
         QTest::newRow("Enter past the last cell") << int(PrefNo) << "XY" << "Enter" << 3 << "XY";
+        QTest::newRow("four characters beyond the plane, Tab")
+            << int(PrefNo) << kFace.repeated(4) << "Tab" << 3 << kFace.repeated(4);
     }
 
     void typingThenMovingPosts()
@@ -196,6 +203,14 @@ private slots:
         QTest::newRow("factor below one") << int(Factor) << ",75" << ",75" << "0.7500";
         QTest::newRow("prefix cut at four") << int(PrefNo) << "ABCDEF" << "ABCD" << "ABCD";
         QTest::newRow("prefix of four") << int(PrefNo) << "Z9" << "Z9" << "Z9";
+        // Four characters, whatever plane they lie in; never half of one.
+        QTest::newRow("prefix beyond the plane cut at four")
+            << int(PrefNo) << kFace.repeated(6) << kFace.repeated(4) << kFace.repeated(4);
+        QTest::newRow("prefix mixing planes cut at four")
+            << int(PrefNo) << "ab" + kFace + "c" + kFace << "ab" + kFace + "c"
+            << "ab" + kFace + "c";
+        QTest::newRow("prefix ending beyond the plane")
+            << int(PrefNo) << "abc" + kFace << "abc" + kFace << "abc" + kFace;
     }
 
     void editorsFitTheField()
@@ -220,9 +235,12 @@ private slots:
         case Factor:
             QVERIFY(qobject_cast<const FixedPointValidator *>(editor->validator()));
             break;
-        case PrefNo:
-            QCOMPARE(editor->maxLength(), 4);
+        case PrefNo: {
+            const auto *limit = qobject_cast<const CharacterLimitValidator *>(editor->validator());
+            QVERIFY(limit);
+            QCOMPARE(limit->limit(), 4);
             break;
+        }
         }
 
         // Enter writes the cell and goes to the next one (from the last
@@ -241,6 +259,100 @@ private slots:
         Press(Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(w.data()->ChangeCount(), 1);
         QCOMPARE(VariantDebugText(w.data()->viewValue(1, fieldIndex)), stored);
+    }
+
+    // A text cell holding all the characters its column takes, some or all
+    // beyond the Basic Multilingual Plane, opens whole: a character typed
+    // into it is refused, a character deleted is the only one gone, and the
+    // row posts the cell as it was left when another of its cells changes.
+    void fullTextCellOpensWhole_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("stored");
+
+        const QString mixed = "a" + kFace + "b" + kFace;
+        for (const QString &held : {kFace.repeated(4), mixed}) {
+            const char *what = held == mixed ? "mixed planes" : "all beyond the plane";
+            QTest::addRow("%s, opened and left", what) << held << "" << held;
+            QTest::addRow("%s, one more typed at the end", what) << held << "type at the end" << held;
+            QTest::addRow("%s, one more typed at the start", what) << held << "type at the start" << held;
+            QTest::addRow("%s, first one deleted", what)
+                << held << "delete" << held.mid(held.at(0).isHighSurrogate() ? 2 : 1);
+        }
+    }
+
+    void fullTextCellOpensWhole()
+    {
+        QFETCH(QString, held);
+        QFETCH(QString, edit);
+        QFETCH(QString, stored);
+
+        GridWindow w({AdjustmentRow(1, kDay, kEnd, "0", "0.8"), AdjustmentRow(2, kDay, kEnd, "5", "0.8", held)});
+        w.data()->setRecNo(2);
+        QCOMPARE(w.path->prefNo->AsString(), held);
+        w.grid->setSelectedIndex(PrefNo);
+        Press(Qt::Key_F2);
+        QVERIFY(w.grid->EditorMode());
+        QLineEdit *editor = w.grid->InplaceEditor();
+        QCOMPARE(editor->text(), held);
+        if (edit.startsWith("type")) {
+            Press(edit == "type at the end" ? Qt::Key_End : Qt::Key_Home);
+            Type(kFace);
+            QCOMPARE(editor->text(), held);
+            Type("z");
+            QCOMPARE(editor->text(), held);
+        } else if (edit == "delete") {
+            Press(Qt::Key_Home);
+            Press(Qt::Key_Delete);
+            QCOMPARE(editor->text(), stored);
+        }
+
+        // Another cell of the row changed, and the row left: it is posted.
+        Press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(w.grid->SelectedIndex(), int(Factor));
+        Type(",5");
+        Press(Qt::Key_Up);
+        QCOMPARE(w.data()->State(), TDataSetState::dsBrowse);
+        QCOMPARE(w.data()->ChangeCount(), 1);
+        QVERIFY(App().ShownBoxes().isEmpty());
+        w.data()->ApplyUpdates(0);
+        QCOMPARE(QueryValue(*w.connection, "select AJCI_PREFNO from AJUSTE_CIERRE where AJCI_ID = 2"), stored);
+        QCOMPARE(QueryValue(*w.connection, "select AJCI_FACTOR from AJUSTE_CIERRE where AJCI_ID = 2"),
+                 QStringLiteral("0.5000"));
+    }
+
+    // Text pasted into a text cell is cut to the room left, at the end of
+    // what was pasted, never within a character.
+    void pasteIsCutToTheRoom_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("into an empty cell") << QString() << "ab" + kFace + "c" + kFace << "ab" + kFace + "c";
+        QTest::newRow("before what the cell holds") << "x" << kFace.repeated(4) << kFace.repeated(3) + "x";
+        QTest::newRow("into a full cell") << "ab" + kFace + "c" << kFace << "ab" + kFace + "c";
+    }
+
+    void pasteIsCutToTheRoom()
+    {
+        QFETCH(QString, held);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+
+        GridWindow w({AdjustmentRow(1, kDay, kEnd, "0", "0.8", held.isEmpty() ? QString() : held)});
+        w.grid->setSelectedIndex(PrefNo);
+        Press(Qt::Key_F2);
+        QVERIFY(w.grid->EditorMode());
+        Press(Qt::Key_Home);
+        QApplication::clipboard()->setText(pasted);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.grid->InplaceEditor()->text(), shown);
+        Press(Qt::Key_Up); // writes the cell and posts the row
+        QVERIFY(!w.grid->EditorMode());
+        QCOMPARE(w.data()->State(), TDataSetState::dsBrowse);
+        QCOMPARE(w.path->prefNo->AsString(), shown);
     }
 
     // A text that is no value of its field is refused when the editor

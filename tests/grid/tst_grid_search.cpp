@@ -84,6 +84,39 @@ private slots:
         QCOMPARE(w.data()->State(), TDataSetState::dsEdit);
     }
 
+    // A character beyond the Basic Multilingual Plane is typed into the
+    // search whole, Backspace takes a whole one back, and typed without the
+    // search it opens the editor as any other does.
+    void incrementalSearchBeyondThePlane()
+    {
+        const QString face = QString::fromUcs4(U"\U0001F600");
+        const QString cat = QString::fromUcs4(U"\U0001F431");
+        GridWindow w({AdjustmentRow(1, kDay, kEnd, "0", "0.8", "AB"),
+                      AdjustmentRow(2, kDay, kEnd, "5", "0.8", face + cat),
+                      AdjustmentRow(3, kDay, kEnd, "19", "0.8", face + face)});
+        w.grid->setSelectedIndex(kPrefNo);
+        Press(Qt::Key_I, Qt::ControlModifier);
+        Type(face);
+        QCOMPARE(w.grid->IncSearchText(), face);
+        QCOMPARE(w.data()->RecNo(), 2);
+        Type(face);
+        QCOMPARE(w.grid->IncSearchText(), face + face);
+        QCOMPARE(w.data()->RecNo(), 3);
+
+        Press(Qt::Key_Backspace);
+        QCOMPARE(w.grid->IncSearchText(), face);
+        QCOMPARE(w.grid->IncSearchBar()->text(), QStringLiteral("Search: ") + face);
+        Type(cat);
+        QCOMPARE(w.grid->IncSearchText(), face + cat);
+        QCOMPARE(w.data()->RecNo(), 2); // from row 3 on, wrapped around
+
+        Press(Qt::Key_Escape);
+        QVERIFY(!w.grid->IncSearchActive());
+        Type(cat);
+        QVERIFY(w.grid->EditorMode());
+        QCOMPARE(w.grid->InplaceEditor()->text(), cat);
+    }
+
     // The search wraps around to the rows before the current one, and ends
     // on any key that does not type, on a click and when the focus leaves.
     void incrementalSearchWrapsAndEnds()

@@ -3,6 +3,7 @@
 
 #include "ui/grid/cell_editors.h"
 
+#include "data/code_points.h"
 #include "data/db_errors.h"
 #include "data/fields.h"
 #include "data/fixed_point.h"
@@ -19,6 +20,8 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quenlith {
 
@@ -152,6 +155,23 @@ QValidator::State FixedPointValidator::validate(QString &input, int &) const
     return ParseFixed(input) ? Acceptable : Intermediate;
 }
 
+CharacterLimitValidator::CharacterLimitValidator(int limit, QObject *parent) : QValidator(parent), limit_(limit) {}
+
+QValidator::State CharacterLimitValidator::validate(QString &input, int &pos) const
+{
+    const qsizetype excess = CodePoints(input) - limit_;
+    if (excess <= 0)
+        return Acceptable;
+    // What was just typed or pasted ends at the cursor: the characters that
+    // do not fit go from there back; any still too many, from the end.
+    const qsizetype cursor = std::clamp<qsizetype>(pos, 0, input.size());
+    const QString head = input.left(cursor);
+    const QString kept = LeftCodePoints(head, std::max<qsizetype>(0, CodePoints(head) - excess));
+    input = kept + LeftCodePoints(input.mid(cursor), limit_ - CodePoints(kept));
+    pos = static_cast<int>(kept.size());
+    return Acceptable;
+}
+
 DateCellEditor::DateCellEditor(QWidget *parent) : QLineEdit(parent)
 {
     // A date written with digits only takes no letters.
@@ -239,7 +259,7 @@ QLineEdit *CreateCellEditor(const TField &field, QWidget *parent)
     case TFieldType::ftString:
         editor = new QLineEdit(parent);
         if (field.Size > 0)
-            editor->setMaxLength(field.Size);
+            editor->setValidator(new CharacterLimitValidator(field.Size, editor));
         break;
     case TFieldType::ftFloat: // the field reads the text
         editor = new QLineEdit(parent);

@@ -1,10 +1,10 @@
 #pragma once
 // The grid's cell editors, one kind per field type: a date box taking the
 // regional short date form, with a drop-down calendar; a fixed-point box that
-// takes at most four decimals; a text box of at most the field's size; an
-// integer box. Every editor is a line edit, so the grid opens, reads and
-// closes them alike; CellValue turns an editor's text back into a value of
-// its field.
+// takes at most four decimals; a text box of at most the field's size in
+// characters; an integer box. Every editor is a line edit, so the grid opens,
+// reads and closes them alike; CellValue turns an editor's text back into a
+// value of its field.
 
 #include "data/variant.h"
 
@@ -50,6 +50,23 @@ public:
 
 private:
     int wholeDigits_;
+};
+
+// Keeps a text to at most `limit` characters, counted as the database counts
+// them (a character beyond the Basic Multilingual Plane is one, though a
+// QString holds it as two units). What is put in past the room is cut off
+// where it was put in, as a line edit's own length limit does, and never
+// half of a character.
+class CharacterLimitValidator : public QValidator {
+    Q_OBJECT
+
+public:
+    CharacterLimitValidator(int limit, QObject *parent);
+    int limit() const { return limit_; }
+    State validate(QString &input, int &pos) const override;
+
+private:
+    int limit_;
 };
 
 // The date editor: the date as text in the regional short form, and a button

@@ -5,6 +5,7 @@
 #include "ui/grid/source_link.h"
 
 #include "data/client_dataset.h"
+#include "data/code_points.h"
 #include "ui/application.h"
 #include "ui/exit_watch.h"
 #include "ui/fonts.h"
@@ -33,12 +34,18 @@ namespace {
 
 constexpr int kIndicatorWidth = 12;
 
+// Whether the key types a character: one beyond the Basic Multilingual Plane
+// comes as a pair of surrogates, itself no printable unit.
 bool IsTyped(const QKeyEvent *event)
 {
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     const QString text = event->text();
-    return !text.isEmpty() && text.at(0).isPrint();
+    if (text.isEmpty())
+        return false;
+    if (text.size() > 1 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate())
+        return QChar::isPrint(QChar::surrogateToUcs4(text.at(0), text.at(1)));
+    return text.at(0).isPrint();
 }
 
 void Beep()
@@ -774,7 +781,7 @@ bool TDBGridEh::incSearchKey(QKeyEvent *event)
         return true;
     }
     if (event->key() == Qt::Key_Backspace && !mods) {
-        incText_.chop(1);
+        incText_ = LeftCodePoints(incText_, CodePoints(incText_) - 1); // a whole character
         if (!incText_.isEmpty())
             searchPrefix(incText_);
         searchBar_->setText(QStringLiteral("Search: ") + incText_);
